@@ -1,0 +1,36 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/verbs.h"
+
+namespace {
+
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "usage: ledstation init DIR          create a ready station folder\n"
+                 "       ledstation show FILE         print a station file in readable UTF-8\n"
+                 "       ledstation check FILE        report what in a station file breaks its format\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage();
+        return 2;
+    }
+    const std::string verb = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (verb == "init") return led::app::RunInit(args);
+    if (verb == "show") return led::app::RunShow(args);
+    if (verb == "check") return led::app::RunCheck(args);
+    if (verb == "-h" || verb == "--help" || verb == "help") {
+        PrintUsage();
+        return 0;
+    }
+    std::fprintf(stderr, "ledstation: unknown command '%s'\n", verb.c_str());
+    PrintUsage();
+    return 2;
+}

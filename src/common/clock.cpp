@@ -1,0 +1,21 @@
+#include "common/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace led {
+
+int64_t SteadyClock::NowMicros() const {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SteadyClock::SleepMicros(int64_t micros) {
+    if (micros > 0) std::this_thread::sleep_for(std::chrono::microseconds(micros));
+}
+
+void VirtualClock::SleepMicros(int64_t micros) {
+    if (micros > 0) now_.fetch_add(micros, std::memory_order_acq_rel);
+}
+
+}  // namespace led
