@@ -11,7 +11,8 @@ void PrintUsage() {
     std::fprintf(stderr,
                  "usage: ledstation init DIR          create a ready station folder\n"
                  "       ledstation show FILE         print a station file in readable UTF-8\n"
-                 "       ledstation check FILE        report what in a station file breaks its format\n");
+                 "       ledstation check FILE        report what in a station file breaks its format\n"
+                 "       ledstation analyze FILE      print the colour values of a spectrum file\n");
 }
 
 }  // namespace
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     if (verb == "init") return led::app::RunInit(args);
     if (verb == "show") return led::app::RunShow(args);
     if (verb == "check") return led::app::RunCheck(args);
+    if (verb == "analyze") return led::app::RunAnalyze(args);
     if (verb == "-h" || verb == "--help" || verb == "help") {
         PrintUsage();
         return 0;

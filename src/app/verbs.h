@@ -9,5 +9,6 @@ namespace led::app {
 int RunInit(const std::vector<std::string>& args);
 int RunShow(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
+int RunAnalyze(const std::vector<std::string>& args);
 
 }  // namespace led::app
