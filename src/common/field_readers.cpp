@@ -33,7 +33,7 @@ std::string_view TakeRun(std::string_view text, std::string_view set) {
 }
 
 double RunToDouble(std::string_view run) {
-    const std::string copy(run.substr(0, 64));
+    const std::string copy(run);
     return std::strtod(copy.c_str(), nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,14 @@ inline constexpr int kMaxBins = 500;
 // decimal numbers as text, or nothing (empty or "NULL"). The numbers are parsed once, when a
 // cell is set, so that grading an LED never parses text.
 class BinTable {
-public:
+  public:
     // Column counts of chips 1, 2, 3; chip 1's columns come first.
     std::array<int, 3> columnCounts{};
     // The heading row: one name per column ("C1-VF", eight times "C1-XYZ" for a quadrangle).
     std::vector<std::string> columnNames;
 
-    // Bins 0 .. count-1. Resizing keeps the rows that remain and adds empty ones.
+    // Bins 0 .. count-1 (at most kMaxBins). Resizing keeps the rows that remain and adds
+    // empty ones.
     int BinCount() const { return static_cast<int>(rows_.size()); }
     void ResizeBins(int count);
 
@@ -30,16 +32,36 @@ public:
     // Out-of-range cells read as empty; setting them is ignored.
     const std::string& Cell(int bin, int column) const;
     void SetCell(int bin, int column, std::string text);
+    // Empties every cell of the bin (its code stays).
+    void ClearCells(int bin);
     // The cell's number (atof of its text), or nullopt for an empty or "NULL" cell.
     std::optional<double> CellNumber(int bin, int column) const;
+    // The numbers of a row's cells from column 0 on; columns past the end are empty. This is
+    // what the lookup reads for every LED.
+    std::span<const std::optional<double>> RowNumbers(int bin) const {
+        if (bin < 0 || bin >= BinCount())
+            return {};
+        return rows_[static_cast<size_t>(bin)].numbers;
+    }
 
-    int ColumnTotal() const { return columnCounts[0] + columnCounts[1] + columnCounts[2]; }
+    // The sum of the column counts, a negative count taken as 0, at most kMaxBinColumns: the
+    // columns the files carry.
+    int ColumnTotal() const;
+    // The columns of a chip (0, 1, 2): they start where the previous chip's end and are cut
+    // at ColumnTotal().
+    int FirstColumnOfChip(int chip) const;
+    int ColumnsOfChip(int chip) const;
+    // The column's name, empty when the heading has none.
+    const std::string& ColumnName(int column) const;
+
     // The table counts as absent when it has no heading or its first heading cell is empty.
     bool IsAbsent() const { return columnNames.empty() || columnNames.front().empty(); }
 
     friend bool operator==(const BinTable&, const BinTable&) = default;
 
-private:
+  private:
+    // A row never ends in an empty cell, so that equal tables compare equal however their
+    // cells were set.
     struct Row {
         std::string code;
         std::vector<std::string> cells;

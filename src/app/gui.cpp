@@ -1,0 +1,212 @@
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/verbs.h"
+#include "engine/station.h"
+#include "ui/file_picker.h"
+#include "ui/init_dialog.h"
+#include "ui/main_window.h"
+#include "ui/qt_notifier.h"
+#include "ui/responsiveness_probe.h"
+#include "ui/single_instance.h"
+#include "ui/station_style.h"
+
+namespace led::app {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: ledstation [gui] [--station-dir DIR] [--lot NAME] [--fast|--real-time]\n"
+    "  Opens the station window on DIR (default: the working directory), which holds the\n"
+    "  folder System (see ledstation init). Without hardware the station runs on the virtual\n"
+    "  fixture with LEDs of the lot NAME; --real-time (default) waits as a machine does,\n"
+    "  --fast lets the fixture's time pass at once. One window per station folder: a second\n"
+    "  start brings the first window to the front.\n";
+
+struct GuiArguments {
+    QString stationDir = QStringLiteral(".");
+    BackendOptions backend;
+    // Hidden: starts up, tests this many LEDs in continuous mode and prints how long the event
+    // loop went without a turn meanwhile.
+    std::optional<int> measureLeds;
+};
+
+std::optional<GuiArguments> ParseArguments(const QStringList& args) {
+    GuiArguments gui;
+    gui.backend.realTime = true;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--fast")) {
+            gui.backend.realTime = false;
+        } else if (arg == QLatin1String("--real-time")) {
+            gui.backend.realTime = true;
+        } else if (arg == QLatin1String("--station-dir") && hasValue) {
+            gui.stationDir = args[++i];
+        } else if (arg == QLatin1String("--lot") && hasValue) {
+            gui.backend.lot = args[++i].toStdString();
+        } else if (arg == QLatin1String("--measure-responsiveness") && hasValue) {
+            bool ok = false;
+            const int leds = args[++i].toInt(&ok);
+            if (!ok || leds < 1) {
+                std::fprintf(stderr, "ledstation gui: --measure-responsiveness takes a count\n");
+                return std::nullopt;
+            }
+            gui.measureLeds = leds;
+        } else {
+            std::fprintf(stderr, "ledstation gui: %s '%s'\n",
+                         arg.startsWith(QLatin1String("--")) ? "missing value or unknown option"
+                                                             : "unexpected",
+                         qPrintable(arg));
+            return std::nullopt;
+        }
+    }
+    return gui;
+}
+
+// The resident memory of this process, kB (0 where /proc does not tell).
+long ResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Runs `leds` LEDs continuously from the window's own command and prints the longest time the
+// event loop went without a turn, the rate, and the memory before, halfway and after.
+void MeasureResponsiveness(MainWindow& window, Station& station, int leds) {
+    // Lives as long as the window.
+    struct Measurement : QObject {
+        ResponsivenessProbe probe;
+        QTimer poll;
+        QElapsedTimer clock;
+        long before = ResidentKilobytes();
+        long halfway = 0;
+    };
+    auto* m = new Measurement;
+    m->setParent(&window);
+    m->poll.setInterval(5);
+    QObject::connect(&m->poll, &QTimer::timeout, &window, [&window, &station, m, leds] {
+        const int tested = station.cycle.Counters().Tested();
+        if (m->halfway == 0 && tested >= leds / 2)
+            m->halfway = ResidentKilobytes();
+        if (window.Testing()) {
+            if (tested >= leds)
+                window.CommandAction(Command::StopTest)->trigger();
+            return;
+        }
+        m->poll.stop();
+        m->probe.Stop();
+        const double seconds = static_cast<double>(m->clock.elapsed()) / 1000.0;
+        std::printf("%d LEDs in %.2f s (%.0f LEDs/s) in continuous mode\n", tested, seconds,
+                    seconds > 0 ? tested / seconds : 0.0);
+        std::printf("longest gap between event-loop turns: %.2f ms (%lld turns)\n",
+                    m->probe.LongestGapMs(), m->probe.Ticks());
+        std::printf("VmRSS: %ld kB before, %ld kB halfway, %ld kB after\n", m->before,
+                    m->halfway, ResidentKilobytes());
+        std::fflush(stdout);
+        // Straight out: the close question is for the operator.
+        QCoreApplication::exit(0);
+    });
+    QTimer::singleShot(500, &window, [&window, m] {
+        m->clock.start();
+        m->probe.Start();
+        window.CommandAction(Command::ContinuousTest)->trigger();
+        m->poll.start();
+    });
+}
+
+}  // namespace
+
+int RunGui(int& argc, char** argv) {
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "gui")
+        first = 2;
+    for (int i = first; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ledstation"));
+    QApplication::setApplicationDisplayName(QStringLiteral("LED Station"));
+    ApplyStationStyle(app);
+    // QApplication has taken its own options (-platform ...) out of argv.
+    const QStringList args = QCoreApplication::arguments().mid(first);
+    const std::optional<GuiArguments> gui = ParseArguments(args);
+    if (!gui) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const QDir stationDir(gui->stationDir);
+    if (!stationDir.exists()) {
+        std::fprintf(stderr, "ledstation: no station folder %s\n", qPrintable(gui->stationDir));
+        return 2;
+    }
+
+    SingleInstance instance(stationDir.absolutePath());
+    if (!instance.Acquire()) {
+        const bool reached = instance.ActivateRunning();
+        std::fprintf(stderr, "ledstation: the station in %s is already open%s\n",
+                     qPrintable(stationDir.absolutePath()),
+                     reached ? "; its window was brought to the front" : "");
+        return 0;
+    }
+
+    Instruments instruments = MakeInstruments(gui->backend);
+    if (!instruments) {
+        std::fprintf(stderr, "ledstation: %s\n", instruments.error.c_str());
+        return 2;
+    }
+    QtNotifier notifier;
+    Station station(std::filesystem::path(stationDir.absolutePath().toStdString()),
+                    std::move(instruments), notifier);
+
+    InitDialog init(station);
+    const QMetaObject::Connection raiseInit =
+        QObject::connect(&instance, &SingleInstance::activationRequested, &init, [&init] {
+            init.raise();
+            init.activateWindow();
+        });
+    if (gui->measureLeds)
+        QTimer::singleShot(0, &init, &InitDialog::StartInitialisation);
+    if (!RunInitDialog(init, notifier))
+        return 1;
+    QObject::disconnect(raiseInit);
+
+    DialogFilePicker files;
+    MainWindow window(station, {files, [](const QUrl& url) { QDesktopServices::openUrl(url); }});
+    notifier.SetParentWidget(&window);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                     &MainWindow::Activate);
+    const QScreen* screen = QApplication::primaryScreen();
+    if (screen != nullptr && (screen->availableSize().width() <= window.width() ||
+                              screen->availableSize().height() <= window.height())) {
+        window.showMaximized();
+    } else {
+        window.show();
+    }
+    if (gui->measureLeds)
+        MeasureResponsiveness(window, station, *gui->measureLeds);
+    const int code = QApplication::exec();
+    notifier.SetParentWidget(nullptr);
+    return code;
+}
+
+}  // namespace led::app

@@ -1,0 +1,18 @@
+#include "engine/speed_meter.h"
+
+namespace led {
+
+void SpeedMeter::Start(int tested) {
+    started_ = true;
+    reference_ = tested;
+}
+
+std::optional<int> SpeedMeter::Tick(int tested) {
+    if (!started_ || tested < reference_)
+        return std::nullopt;
+    const long long perMinute = static_cast<long long>(tested) - reference_;
+    reference_ = tested;
+    return static_cast<int>(perMinute * 60 / 1000);
+}
+
+}  // namespace led

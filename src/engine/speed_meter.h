@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+namespace led {
+
+// The test speed in thousands of LEDs per hour, from a tick every 60 s: the LEDs tested since
+// the previous tick x 60 / 1000, in whole numbers.
+class SpeedMeter {
+  public:
+    static constexpr long long kTickMicros = 60'000'000;
+
+    // Starts (or starts again) the ticks; the LEDs tested now are the reference.
+    void Start(int tested);
+    bool Started() const { return started_; }
+    // One tick: the new speed, or nullopt when the meter is not started or fewer LEDs are
+    // tested than at the previous tick (the data were cleared; the shown speed stays).
+    std::optional<int> Tick(int tested);
+
+  private:
+    bool started_ = false;
+    int reference_ = 0;
+};
+
+}  // namespace led

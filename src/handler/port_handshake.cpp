@@ -1,0 +1,86 @@
+#include "handler/port_handshake.h"
+
+#include <chrono>
+
+#include "common/clock.h"
+#include "instruments/smu_library.h"
+
+namespace led {
+namespace {
+
+constexpr int64_t kCommandPauseMicros = 1000;
+// How often a waiting worker looks at the running flag when no request comes.
+constexpr std::chrono::milliseconds kStopCheckInterval{1};
+
+}  // namespace
+
+PortHandshake::PortHandshake(SmuLibrary& ports, const Clock& testClock, Clock& pauseClock)
+    : ports_(ports), testClock_(testClock), pauseClock_(pauseClock) {}
+
+void PortHandshake::StartPollTick() {
+    if (!(ports_.SmuReadPort(kControlPort) & kStartRequestBit))
+        return;
+    {
+        std::lock_guard lock(requestMutex_);
+        startRequest_ = true;
+    }
+    requestRaised_.notify_one();
+}
+
+bool PortHandshake::TakeStartRequest(const std::atomic<bool>& running) {
+    {
+        std::unique_lock lock(requestMutex_);
+        while (!startRequest_) {
+            if (!running)
+                return false;
+            requestRaised_.wait_for(lock, kStopCheckInterval);
+        }
+    }
+    // The test starts when the handler lowers its request; read without pause until then.
+    while (ports_.SmuReadPort(kControlPort) & kStartRequestBit) {
+        if (!running)
+            return false;
+    }
+    startRequest_ = false;
+    cycleBusy_ = true;
+    return true;
+}
+
+void PortHandshake::BeginTest() {
+    testStartMicros_ = testClock_.NowMicros();
+    ports_.SmuWritePort(kControlPort, kIdleByte);
+    ports_.SmuWritePort(kCodePort, kIdleByte);
+}
+
+void PortHandshake::DeliverBoxCode(int box, int minTestMs, int sentBinDelayMs) {
+    const int64_t elapsedMicros = testClock_.NowMicros() - testStartMicros_;
+    const int64_t leftMicros = int64_t{minTestMs} * 1000 - elapsedMicros;
+    if (leftMicros > 0) {
+        // Whole milliseconds, rounded up: the code never goes out before the minimum time.
+        const int64_t waitMs = (leftMicros + 999) / 1000;
+        ports_.SmuDelay(static_cast<int>(waitMs * 1000));
+    }
+    // The handler takes CodePort when the test-done byte comes: no command may come between.
+    std::lock_guard lock(codePortMutex_);
+    ports_.SmuWritePort(kCodePort, (kIdleByte - box) & 0xFF);
+    if (sentBinDelayMs > 0)
+        ports_.SmuDelay(sentBinDelayMs * 1000);
+    ports_.SmuWritePort(kControlPort, kTestDoneByte);
+}
+
+void PortHandshake::EndCycle() {
+    cycleBusy_ = false;
+}
+
+void PortHandshake::WriteCommand(int code) {
+    std::lock_guard lock(codePortMutex_);
+    ports_.SmuWritePort(kCodePort, kIdleByte);
+    pauseClock_.SleepMicros(kCommandPauseMicros);
+    ports_.SmuWritePort(kCodePort, code);
+}
+
+void PortHandshake::ResetStartRequest() {
+    startRequest_ = false;
+}
+
+}  // namespace led

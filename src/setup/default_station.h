@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/recipe.h"
+#include "setup/system_settings.h"
+
+namespace led {
+
+// The files of a new station folder, chosen to suit the virtual fixture so that a new user
+// can test at once.
+SystemSettings DefaultSystemSettings();
+SpectrometerSettings DefaultSpectrometerSettings();
+// A single-chip phosphor-white LED, graded by VF and by chromaticity around 5000 K, with a
+// bin table of machine_type bins.
+Recipe DefaultRecipe(int machine_type);
+
+// Creates dir/System/ with System.sys, SpectrumSet.sys and Def.Sta. Unless overwrite is set,
+// refuses when any of the three files already exists, and then writes nothing. False with the
+// reason in error when it refused or failed.
+bool CreateStationFolder(const std::filesystem::path& dir, std::string& error,
+                         bool overwrite = false);
+
+}  // namespace led

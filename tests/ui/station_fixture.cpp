@@ -1,0 +1,56 @@
+#include "station_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QWidget>
+#include <QtTest>
+
+#include "setup/startup.h"
+
+namespace led::test {
+namespace {
+
+class SilentStartupView final : public StartupView {
+  public:
+    void ShowStatus(const std::string&) override {}
+    void ShowProgress(int) override {}
+};
+
+}  // namespace
+
+StationFixture::StationFixture(bool confirmAnswer) : notifier_(confirmAnswer) {
+    if (!dir_.isValid())
+        return;
+    QProcess init;
+    init.start(QStringLiteral(LEDSTATION_BINARY), {QStringLiteral("init"), dir_.path()});
+    ready_ = init.waitForFinished(60000) && init.exitStatus() == QProcess::NormalExit &&
+             init.exitCode() == 0;
+    if (!ready_)
+        qWarning("ledstation init failed: %s", init.readAllStandardError().constData());
+}
+
+std::filesystem::path StationFixture::Folder() const {
+    return std::filesystem::path(dir_.path().toStdString());
+}
+
+std::filesystem::path StationFixture::SystemFile(const char* name) const {
+    return Folder() / "System" / name;
+}
+
+Station& StationFixture::MakeStation() {
+    station_ = std::make_unique<Station>(Folder(), MakeInstruments({}), notifier_);
+    return *station_;
+}
+
+bool StationFixture::StartUp() {
+    SilentStartupView view;
+    return StartupSequence(MakeStation()).Run(view);
+}
+
+void SaveScreenshot(QWidget& widget, const QString& name) {
+    const QString folder = QStringLiteral(LEDSTATION_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(widget.grab().save(folder + "/" + name + ".png"));
+}
+
+}  // namespace led::test
