@@ -40,23 +40,28 @@ struct GuiArguments {
     std::optional<int> measureLeds;
 };
 
-std::optional<GuiArguments> ParseArguments(const QStringList& args) {
+// The window's options ("--..."); Qt's own ("-platform offscreen", "-style fusion") are left to
+// QApplication.
+std::optional<GuiArguments> ParseArguments(const std::vector<std::string>& args) {
     GuiArguments gui;
     gui.backend.realTime = true;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--fast")) {
+        if (!arg.starts_with("--") && arg.starts_with("-")) {
+            if (hasValue && !args[i + 1].starts_with("-"))
+                ++i;  // the Qt option's value
+        } else if (arg == "--fast") {
             gui.backend.realTime = false;
-        } else if (arg == QLatin1String("--real-time")) {
+        } else if (arg == "--real-time") {
             gui.backend.realTime = true;
-        } else if (arg == QLatin1String("--station-dir") && hasValue) {
-            gui.stationDir = args[++i];
-        } else if (arg == QLatin1String("--lot") && hasValue) {
-            gui.backend.lot = args[++i].toStdString();
-        } else if (arg == QLatin1String("--measure-responsiveness") && hasValue) {
+        } else if (arg == "--station-dir" && hasValue) {
+            gui.stationDir = QString::fromStdString(args[++i]);
+        } else if (arg == "--lot" && hasValue) {
+            gui.backend.lot = args[++i];
+        } else if (arg == "--measure-responsiveness" && hasValue) {
             bool ok = false;
-            const int leds = args[++i].toInt(&ok);
+            const int leds = QString::fromStdString(args[++i]).toInt(&ok);
             if (!ok || leds < 1) {
                 std::fprintf(stderr, "ledstation gui: --measure-responsiveness takes a count\n");
                 return std::nullopt;
@@ -64,9 +69,8 @@ std::optional<GuiArguments> ParseArguments(const QStringList& args) {
             gui.measureLeds = leds;
         } else {
             std::fprintf(stderr, "ledstation gui: %s '%s'\n",
-                         arg.startsWith(QLatin1String("--")) ? "missing value or unknown option"
-                                                             : "unexpected",
-                         qPrintable(arg));
+                         arg.starts_with("--") ? "missing value or unknown option" : "unexpected",
+                         arg.c_str());
             return std::nullopt;
         }
     }
@@ -115,8 +119,8 @@ void MeasureResponsiveness(MainWindow& window, Station& station, int leds) {
                     seconds > 0 ? tested / seconds : 0.0);
         std::printf("longest gap between event-loop turns: %.2f ms (%lld turns)\n",
                     m->probe.LongestGapMs(), m->probe.Ticks());
-        std::printf("VmRSS: %ld kB before, %ld kB halfway, %ld kB after\n", m->before,
-                    m->halfway, ResidentKilobytes());
+        std::printf("VmRSS: %ld kB before, %ld kB halfway, %ld kB after\n", m->before, m->halfway,
+                    ResidentKilobytes());
         std::fflush(stdout);
         // Straight out: the close question is for the operator.
         QCoreApplication::exit(0);
@@ -132,28 +136,25 @@ void MeasureResponsiveness(MainWindow& window, Station& station, int leds) {
 }  // namespace
 
 int RunGui(int& argc, char** argv) {
-    int first = 1;
-    if (argc > 1 && std::string(argv[1]) == "gui")
-        first = 2;
-    for (int i = first; i < argc; ++i) {
-        const std::string arg = argv[i];
+    const int first = argc > 1 && std::string(argv[1]) == "gui" ? 2 : 1;
+    const std::vector<std::string> args(argv + first, argv + argc);
+    for (const std::string& arg : args) {
         if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
         }
+    }
+    // Before QApplication, which needs a display: a mistyped option is told on any terminal.
+    const std::optional<GuiArguments> gui = ParseArguments(args);
+    if (!gui) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ledstation"));
     QApplication::setApplicationDisplayName(QStringLiteral("LED Station"));
     ApplyStationStyle(app);
-    // QApplication has taken its own options (-platform ...) out of argv.
-    const QStringList args = QCoreApplication::arguments().mid(first);
-    const std::optional<GuiArguments> gui = ParseArguments(args);
-    if (!gui) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
     const QDir stationDir(gui->stationDir);
     if (!stationDir.exists()) {
         std::fprintf(stderr, "ledstation: no station folder %s\n", qPrintable(gui->stationDir));
@@ -179,6 +180,7 @@ int RunGui(int& argc, char** argv) {
                     std::move(instruments), notifier);
 
     InitDialog init(station);
+    notifier.SetParentWidget(&init);
     const QMetaObject::Connection raiseInit =
         QObject::connect(&instance, &SingleInstance::activationRequested, &init, [&init] {
             init.raise();

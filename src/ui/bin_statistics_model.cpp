@@ -36,8 +36,7 @@ QVariant BinStatisticsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant BinStatisticsModel::headerData(int section, Qt::Orientation orientation,
-                                        int role) const {
+QVariant BinStatisticsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
         return {};
     if (role == Qt::DisplayRole) {

@@ -114,7 +114,8 @@ MainWindow::MainWindow(Station& station, MainWindowServices services, QWidget* p
       station_(station),
       services_(std::move(services)),
       listener_(
-          this, [this](std::shared_ptr<const LedReport> report) { feed_->Receive(std::move(report)); },
+          this,
+          [this](std::shared_ptr<const LedReport> report) { feed_->Receive(std::move(report)); },
           [this] { RunEnded(); }),
       runner_(station.cycle, station.Smu(), station.Feeder(), listener_) {
     setObjectName(QStringLiteral("mainWindow"));
@@ -261,7 +262,6 @@ void MainWindow::BuildPanels() {
 
     statisticsView_ = MakeListView("statisticsList");
     statisticsView_->setModel(&feed_->Statistics());
-    statisticsView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     board_->Place(statisticsView_, kStatisticsPlace);
 
     auto* binPanel = new QWidget;
@@ -510,15 +510,15 @@ void MainWindow::OpenFile() {
         LoadRecipe(fileName);
 }
 
-bool MainWindow::LoadRecipe(const QString& fileName) {
+void MainWindow::LoadRecipe(const QString& fileName) {
     const fs::path path = ToPath(fileName);
     switch (LoadRecipeFile(path, station_.settings.MachineType, station_.recipe)) {
         case RecipeLoad::CannotOpen:
             station_.Notify().Inform("文件打开失败!");
-            return false;
+            return;
         case RecipeLoad::WrongType:
             station_.Notify().Inform("文件类型不正确!");
-            return false;
+            return;
         case RecipeLoad::Loaded:
             break;
     }
@@ -527,7 +527,6 @@ bool MainWindow::LoadRecipe(const QString& fileName) {
     fileBar_->ShowFile(FromPath(path));
     feed_->Rebuild(station_.recipe, station_.settings.MachineType);
     SizeListColumns();
-    return true;
 }
 
 void MainWindow::SaveFile() {

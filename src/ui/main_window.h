@@ -93,7 +93,7 @@ class MainWindow : public QMainWindow {
 
     void NewFile();
     void OpenFile();
-    bool LoadRecipe(const QString& fileName);
+    void LoadRecipe(const QString& fileName);
     void SaveFile();
     void SaveFileAs();
     void SaveResults();

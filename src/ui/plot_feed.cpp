@@ -8,7 +8,8 @@ namespace led {
 std::array<bool, kChipSlots> ChipsWithSpectra(const Recipe& recipe) {
     std::array<bool, kChipSlots> drawn{};
     for (int chip = 0; chip < recipe.ChipsInUse() && chip < kChipSlots; ++chip)
-        drawn[static_cast<size_t>(chip)] = recipe.chips[static_cast<size_t>(chip)].HasOpticalItems();
+        drawn[static_cast<size_t>(chip)] =
+            recipe.chips[static_cast<size_t>(chip)].HasOpticalItems();
     return drawn;
 }
 

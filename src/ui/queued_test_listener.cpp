@@ -14,7 +14,8 @@ void QueuedTestListener::OnLedTested(std::shared_ptr<const LedReport> report) {
 }
 
 void QueuedTestListener::OnRunFinished() {
-    QMetaObject::invokeMethod(receiver_, [this] { onFinished_(); }, Qt::AutoConnection);
+    QMetaObject::invokeMethod(
+        receiver_, [this] { onFinished_(); }, Qt::AutoConnection);
 }
 
 }  // namespace led

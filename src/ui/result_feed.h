@@ -46,7 +46,7 @@ class ResultFeed : public QObject {
     // A new recipe or bin count: columns, parameter rows and bins afresh, no rows; the plots
     // take the recipe's chips and chromaticity bins.
     void Rebuild(const Recipe& recipe, int machineType);
-    // "清空测试数据" and "重新测试": no rows, statistics, counters or plotted points.
+    // "清空测试数据" and "重新测试": no rows, statistics or counters (the parameter rows go off).
     void Clear();
     // The speed refresh (once a minute).
     void TickSpeed();

@@ -27,8 +27,8 @@ ScreenSaverInhibitor::ScreenSaverInhibitor(const QString& reason) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!ServiceAvailable(bus))
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("Inhibit"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
     call << QCoreApplication::applicationName() << reason;
     const QDBusReply<uint> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.isValid())
@@ -42,8 +42,8 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor() {
 void ScreenSaverInhibitor::Release() {
     if (!cookie_)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("UnInhibit"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
     call << *cookie_;
     QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
     cookie_.reset();

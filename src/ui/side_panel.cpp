@@ -70,9 +70,8 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
         QLabel* field;
         const char* unit;
     } rows[] = {
-        {"总     数", total_, ""},       {"合格数", good_, ""},
-        {"不合格数", failed_, ""},      {"合格率", yield_, ""},
-        {"测试时间", testTime_, "ms"},  {"测试速度", speed_, "K"},
+        {"总     数", total_, ""}, {"合格数", good_, ""},         {"不合格数", failed_, ""},
+        {"合格率", yield_, ""},    {"测试时间", testTime_, "ms"}, {"测试速度", speed_, "K"},
     };
     int row = 0;
     for (const auto& r : rows) {

@@ -22,10 +22,10 @@ QString CanonicalFolder(const QString& folder) {
 
 // Local socket names are short and global to the user: a digest of the folder keeps them apart.
 QString ServerNameFor(const QString& canonicalFolder) {
-    const QByteArray digest = QCryptographicHash::hash(canonicalFolder.toUtf8(),
-                                                       QCryptographicHash::Sha1)
-                                  .toHex()
-                                  .left(16);
+    const QByteArray digest =
+        QCryptographicHash::hash(canonicalFolder.toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
     return QStringLiteral("ledstation-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
 }
 

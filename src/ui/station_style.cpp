@@ -37,6 +37,8 @@ constexpr const char* kStyleSheet = R"(
     padding: 1px 4px;
 }
 #userLevelField { color: #0b3d91; font-weight: bold; }
+/* The CJK font holds a blank glyph for the degree Celsius sign. */
+#temperatureField { font-family: "DejaVu Sans"; }
 #binCountField { background: #ffffff; padding: 2px; }
 #noteField { color: #b5561b; }
 QTableView {

@@ -21,8 +21,7 @@ class InitDialogTest : public QObject {
     }
 
     // Runs the dialog as the program does, with the operator pressing `button` once it shows.
-    static bool RunPressing(InitDialog& dialog, RecordingNotifier& notifier,
-                            QPushButton* button) {
+    static bool RunPressing(InitDialog& dialog, RecordingNotifier& notifier, QPushButton* button) {
         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
         return RunInitDialog(dialog, notifier);
     }

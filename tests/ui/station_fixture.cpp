@@ -38,7 +38,11 @@ std::filesystem::path StationFixture::SystemFile(const char* name) const {
 }
 
 Station& StationFixture::MakeStation() {
-    station_ = std::make_unique<Station>(Folder(), MakeInstruments({}), notifier_);
+    Instruments instruments = MakeInstruments({});
+    auto gate = std::make_unique<GatedSmu>(std::move(instruments.smu));
+    gate_ = gate.get();
+    instruments.smu = std::move(gate);
+    station_ = std::make_unique<Station>(Folder(), std::move(instruments), notifier_);
     return *station_;
 }
 

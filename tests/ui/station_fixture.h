@@ -10,6 +10,7 @@
 
 #include "common/notifier.h"
 #include "engine/station.h"
+#include "gated_smu.h"
 #include "ui/file_picker.h"
 
 class QWidget;
@@ -30,10 +31,12 @@ class StationFixture {
     QString FolderText() const { return dir_.path(); }
     std::filesystem::path SystemFile(const char* name) const;
 
+    // The unit of the station's fixture sits behind a gate (open until armed).
     Station& MakeStation();
     // The start-up sequence without its dialog; true when it succeeded.
     bool StartUp();
     Station& Get() { return *station_; }
+    GatedSmu& Gate() { return *gate_; }
     RecordingNotifier& Notifier() { return notifier_; }
     std::vector<std::string> Messages() const { return notifier_.Messages(); }
 
@@ -41,6 +44,7 @@ class StationFixture {
     QTemporaryDir dir_;
     bool ready_ = false;
     RecordingNotifier notifier_;
+    GatedSmu* gate_ = nullptr;
     std::unique_ptr<Station> station_;
 };
 
