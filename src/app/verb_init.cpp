@@ -45,8 +45,8 @@ int RunInit(const std::vector<std::string>& args) {
         return 1;
     }
     std::printf(
-        "created %s/System with System.sys, SpectrumSet.sys, Calibration.Spm, CalDark.Dat and "
-        "Def.Sta\n",
+        "created %s/System with System.sys, SpectrumSet.sys, Calibration.Spm, CalDark.Dat, "
+        "Def.Sta, Bin.binmap and PrintSet.print\n",
         dir.c_str());
     return 0;
 }

@@ -31,23 +31,9 @@ int RowDecimals(std::optional<ItemType> type) {
 
 // The statistics show the intensities with two decimals, unlike the result cells.
 int StatDecimals(std::optional<ItemType> type) {
-    if (!type)
-        return 2;
-    switch (*type) {
-        case ItemType::VF:
-        case ItemType::VR:
-        case ItemType::VZ:
-        case ItemType::IF:
-        case ItemType::DVF:
-        case ItemType::THY:
-            return 3;
-        case ItemType::IR:
-            return 6;
-        case ItemType::XYZ:
-            return 4;
-        default:
-            return 2;
-    }
+    const bool intensity = type == ItemType::IV || type == ItemType::IE ||
+                           type == ItemType::LV || type == ItemType::LE;
+    return intensity ? 2 : RowDecimals(type);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/xy_point.h"
 #include "engine/led_measurement.h"
 #include "engine/test_counters.h"
+#include "handler/drop_entry.h"
 
 namespace led {
 
@@ -27,6 +28,9 @@ struct LedReport {
     // chips completed their lists.
     std::optional<XyPoint> gradingPoint;
     CounterSnapshot counters;  // after this LED
+    // Automatic test with box tracking: the earlier LED whose drop the handler called back just
+    // before this one was tested. The counters above no longer count it.
+    std::optional<DropEntry> undoneDrop;
 
     // A dead LED gets a dead-LED row instead of a result row.
     bool DeadLed() const { return measurement.deadLed; }

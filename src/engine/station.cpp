@@ -5,10 +5,16 @@
 
 namespace led {
 
-Station::Station(std::filesystem::path folder, Instruments instruments, Notifier& notifier)
+Station::Station(std::filesystem::path folder, Instruments instruments, Notifier& notifier,
+                 StationOptions options)
     : folder_(std::move(folder)),
       instruments_(std::move(instruments)),
       notifier_(notifier),
+      options_(std::move(options)),
+      handlerSerial_(options_.handlerPort),
+      boxes_(SystemFile("Bin.binmap"), notifier_),
+      handler_(*instruments_.smu, handlerSerial_, boxes_, *instruments_.clock, handlerPauses_,
+               notifier_),
       cycle(*instruments_.smu, *instruments_.spectrometer, *instruments_.clock, recipe, settings) {}
 
 std::filesystem::path Station::SystemFile(std::string_view name) const {

@@ -24,6 +24,20 @@ void TestCounters::Count(int bin, bool good) {
     tested_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void TestCounters::Uncount(int bin, bool good) {
+    // Only the worker writes the counters: a plain read and store cannot lose a change.
+    const auto lower = [](std::atomic<int>& counter) {
+        const int value = counter.load(std::memory_order_relaxed);
+        if (value > 0)
+            counter.store(value - 1, std::memory_order_relaxed);
+    };
+    if (IsCountedBin(bin))
+        lower(perBin_[static_cast<size_t>(bin)]);
+    if (good)
+        lower(good_);
+    lower(tested_);
+}
+
 int TestCounters::InBin(int bin) const {
     return IsCountedBin(bin) ? perBin_[static_cast<size_t>(bin)].load(std::memory_order_relaxed)
                              : 0;

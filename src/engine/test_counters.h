@@ -30,6 +30,9 @@ class TestCounters {
     // One more LED tested; a good one also counts as good. A bin outside 0..499 is counted in
     // no bin (there is no such slot).
     void Count(int bin, bool good);
+    // Takes back an LED counted before (its drop was undone). No counter goes below 0: the LED
+    // may have been counted before the last clearing.
+    void Uncount(int bin, bool good);
 
     int Tested() const { return tested_.load(std::memory_order_relaxed); }
     int Good() const { return good_.load(std::memory_order_relaxed); }

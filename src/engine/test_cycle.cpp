@@ -66,6 +66,10 @@ std::shared_ptr<const LedReport> TestCycle::Record(std::shared_ptr<LedReport> le
     return led;
 }
 
+void TestCycle::TakeBack(const DropEntry& drop) {
+    counters_.Uncount(drop.bin, drop.good);
+}
+
 void TestCycle::ClearTestData() {
     counters_.Clear();
     nextIndex_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/recipe.h"
 #include "engine/test_counters.h"
 #include "grading/selected_columns.h"
+#include "handler/drop_entry.h"
 #include "instruments/smu_library.h"
 #include "instruments/spectrometer_library.h"
 #include "setup/system_settings.h"
@@ -44,12 +45,17 @@ class TestCycle {
         return Record(MeasureAndJudge(boxes));
     }
 
+    // The handler called an earlier LED's drop back: it leaves its bin's count, the total and,
+    // if it was good, the good count. Its row and index stay.
+    void TakeBack(const DropEntry& drop);
+
     // "清空测试数据": counters to 0 and the LED index back to 0.
     void ClearTestData();
     // "扣除背景光": stores the dark spectrum of each chip in use into `darks`.
     void StoreDark(ChipDarks& darks);
 
     const TestCounters& Counters() const { return counters_; }
+    const SystemSettings& Settings() const { return settings_; }
     int NextIndex() const { return nextIndex_; }
 
   private:

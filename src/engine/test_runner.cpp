@@ -1,5 +1,10 @@
 #include "engine/test_runner.h"
 
+#include <optional>
+
+#include "engine/tracked_boxes.h"
+#include "handler/handler_link.h"
+
 namespace led {
 
 TestRunner::TestRunner(TestCycle& cycle, SmuLibrary& smu, PartFeeder* feeder,
@@ -24,11 +29,21 @@ bool TestRunner::RunSingle() {
 }
 
 bool TestRunner::StartContinuous(int count) {
-    return StartWorker(count, false, ContinuousSteps());
+    return StartWorker(count, {}, ContinuousSteps());
 }
 
 bool TestRunner::StartRetest(int count) {
-    return StartWorker(count, true, ContinuousSteps());
+    const auto clear = [this] {
+        cycle_.ClearTestData();
+        return true;
+    };
+    return StartWorker(count, clear, ContinuousSteps());
+}
+
+bool TestRunner::StartAutomatic(HandlerLink& link, bool boxTracking, int count) {
+    return StartWorker(
+        count, [&link] { return link.BeginAutomaticRun(); }, AutomaticSteps(link, boxTracking),
+        [&link] { link.EndAutomaticRun(); });
 }
 
 void TestRunner::Stop() {
@@ -57,20 +72,23 @@ bool TestRunner::StoreDark(ChipDarks& darks) {
     return true;
 }
 
-bool TestRunner::StartWorker(int count, bool clear_first, WorkerStep step) {
+bool TestRunner::StartWorker(int count, const std::function<bool()>& begin, WorkerStep step,
+                             std::function<void()> end) {
     std::lock_guard lock(commandMutex_);
     if (!TakeCommand())
         return false;
-    if (clear_first)
-        cycle_.ClearTestData();
+    if (begin && !begin())
+        return false;
     cycle_.BeginRun();
     active_.store(true, std::memory_order_release);
     running_.store(true, std::memory_order_release);
-    worker_ = std::thread([this, count, step = std::move(step)] { WorkerLoop(count, step); });
+    worker_ = std::thread([this, count, step = std::move(step), end = std::move(end)] {
+        WorkerLoop(count, step, end);
+    });
     return true;
 }
 
-void TestRunner::WorkerLoop(int count, const WorkerStep& step) {
+void TestRunner::WorkerLoop(int count, const WorkerStep& step, const std::function<void()>& end) {
     for (int tested = 0; running_.load(std::memory_order_acquire);) {
         if (!step())
             break;
@@ -78,6 +96,8 @@ void TestRunner::WorkerLoop(int count, const WorkerStep& step) {
             break;
     }
     running_.store(false, std::memory_order_release);
+    if (end)
+        end();
     // Idle from here on, so that a command sent on hearing of the end is not refused; a new run
     // waits for this thread to end before it starts.
     active_.store(false, std::memory_order_release);
@@ -101,6 +121,36 @@ TestRunner::WorkerStep TestRunner::ContinuousSteps() {
         }
         first = false;
         TestAndReport();
+        return true;
+    };
+}
+
+TestRunner::WorkerStep TestRunner::AutomaticSteps(HandlerLink& link, bool boxTracking) {
+    std::shared_ptr<BoxAssignment> boxes;
+    if (boxTracking) {
+        boxes = std::make_shared<TrackedBoxes>(link.Book(), cycle_.Settings().MachineType);
+    } else {
+        boxes = std::make_shared<BoxIsBin>();
+    }
+    return [this, &link, boxTracking, boxes] {
+        PortHandshake& handshake = link.Handshake();
+        if (!handshake.TakeStartRequest(running_))
+            return false;
+        std::optional<DropEntry> undone;
+        if (boxTracking) {
+            undone = link.Book().AdvanceCarrier(smu_);
+            if (undone)
+                cycle_.TakeBack(*undone);
+        }
+        handshake.BeginTest();
+        std::shared_ptr<LedReport> led = cycle_.MeasureAndJudge(*boxes);
+        const SystemSettings& settings = cycle_.Settings();
+        handshake.DeliverBoxCode(led->box, settings.Mintesttime, settings.SentBinDelay);
+        if (boxTracking)
+            link.Book().RecordDrop({led->judgedBin, led->box, led->good});
+        led->undoneDrop = undone;
+        listener_.OnLedTested(cycle_.Record(std::move(led)));
+        handshake.EndCycle();
         return true;
     };
 }

@@ -14,14 +14,17 @@
 
 namespace led {
 
+class HandlerLink;
+
 // The pause of the continuous test between two LEDs, µs.
 inline constexpr int kContinuousPauseMicros = 200000;
 
-// The test commands: a single test on the caller's thread; continuous test and retest on a
-// worker thread that tests LED after LED while the running flag is set. Stopping clears the
-// flag: the LED in hand is finished and reported, then the worker ends. Commands that start a
-// run, clear the data or store the dark are refused (false) while a run is active. Before each
-// manual or continuous test the feeder, when there is one, presents the next LED.
+// The test commands: a single test on the caller's thread; continuous test, retest and automatic
+// test on a worker thread that tests LED after LED while the running flag is set. Stopping
+// clears the flag: the LED in hand is finished and reported, then the worker ends. Commands that
+// start a run, clear the data or store the dark are refused (false) while a run is active.
+// Before each manual or continuous test the feeder, when there is one, presents the next LED;
+// in the automatic test the handler brings the LEDs.
 class TestRunner {
   public:
     TestRunner(TestCycle& cycle, SmuLibrary& smu, PartFeeder* feeder, TestListener& listener);
@@ -35,6 +38,12 @@ class TestRunner {
     bool StartContinuous(int count = 0);
     // "重新测试": clears the test data, then starts the continuous worker.
     bool StartRetest(int count = 0);
+    // "自动测试": one LED per start request of the handler, its box code handed back through the
+    // link's handshake; with box tracking the boxes come from the link's bookkeeping, which
+    // follows every LED on the carrier and takes back a drop the handler calls back. Refused
+    // while the handler's boxes are being cleared ("请先停止手动清料!"). The caller runs the
+    // link's start and status polls during the run.
+    bool StartAutomatic(HandlerLink& link, bool boxTracking, int count = 0);
     // "停止测试": returns at once; the worker ends after the LED in hand.
     void Stop();
     // Returns when the worker has ended (at once without one). Not from the listener.
@@ -55,10 +64,15 @@ class TestRunner {
     // With the command mutex held: false while a run is active; otherwise an ended worker is
     // joined and the command may go on.
     bool TakeCommand();
-    bool StartWorker(int count, bool clear_first, WorkerStep step);
-    void WorkerLoop(int count, const WorkerStep& step);
+    // begin runs before the worker starts and may refuse the run; end runs on the worker when
+    // the run is over, before the listener hears of it.
+    bool StartWorker(int count, const std::function<bool()>& begin, WorkerStep step,
+                     std::function<void()> end = {});
+    void WorkerLoop(int count, const WorkerStep& step, const std::function<void()>& end);
     // The continuous worker's steps: the pause (after the first LED), then the next LED.
     WorkerStep ContinuousSteps();
+    // The automatic worker's steps for one request of the handler.
+    WorkerStep AutomaticSteps(HandlerLink& link, bool boxTracking);
     void TestAndReport();
 
     TestCycle& cycle_;

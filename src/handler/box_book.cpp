@@ -145,6 +145,11 @@ FlagOutcome BoxBook::ApplyFlagReport(const std::vector<int>& flagged,
     return outcome;
 }
 
+void BoxBook::EmptyCarrier() {
+    std::lock_guard lock(mutex_);
+    claws_.assign(kCarrierClaws, kNoBox);
+}
+
 void BoxBook::ClearFlagLists() {
     std::lock_guard lock(mutex_);
     flagged_.clear();

@@ -11,6 +11,7 @@
 
 #include "handler/bin_map_file.h"
 #include "handler/carrier_geometry.h"
+#include "handler/drop_entry.h"
 #include "handler/frames.h"
 
 namespace led {
@@ -24,14 +25,6 @@ inline constexpr int kStartFullCount = 1000;
 struct BoxSlot {
     int bin = kNoBin;
     int count = 0;  // LEDs in the box plus those on the carrier on their way to it
-};
-
-// A tested LED whose drop the handler has not confirmed yet.
-struct DropEntry {
-    int bin = 0;
-    int box = kNoBox;
-    bool good = false;
-    friend bool operator==(const DropEntry&, const DropEntry&) = default;
 };
 
 struct ClosedBox {
@@ -99,6 +92,8 @@ class BoxBook {
     FlagOutcome ApplyFlagReport(const std::vector<int>& flagged,
                                 std::optional<int> threshold = std::nullopt);
 
+    // Start-up: no LED on any claw.
+    void EmptyCarrier();
     void ClearFlagLists();
     // Every box collects nothing and holds nothing; the file follows with the next drop.
     void ClearBoxes();

@@ -57,9 +57,12 @@ void HandlerLink::StatusPollTick() {
     const std::optional<Report> report =
         AwaitReport({kFirstBytesAttempts, /*takeFlags=*/true, /*takeCounts=*/true,
                      /*skipOthers=*/false});
+    // A cycle may have begun during the exchange. A count report is then not taken (the
+    // handler hears no acknowledge and keeps its queue too): taken, it would empty the drop
+    // queue before the LED in hand is in it, and the two sides would undo different drops.
     if (report == Report::BoxFlags) {
         HandleFlagReport(/*clearingPoll=*/false);
-    } else if (report == Report::BoxCounts && HandleCountReport()) {
+    } else if (report == Report::BoxCounts && !handshake_.CycleBusy() && HandleCountReport()) {
         {
             std::lock_guard lock(displayMutex_);
             display_.countReportText = serial_.ExchangeText();

@@ -18,10 +18,12 @@ PortHandshake::PortHandshake(SmuLibrary& ports, const Clock& testClock, Clock& p
     : ports_(ports), testClock_(testClock), pauseClock_(pauseClock) {}
 
 void PortHandshake::StartPollTick() {
-    if (!(ports_.SmuReadPort(kControlPort) & kStartRequestBit))
-        return;
     {
+        // Read and remember as one step: a request read just before the worker took it must
+        // not be remembered after, or the worker would start a test nobody asked for.
         std::lock_guard lock(requestMutex_);
+        if (!(ports_.SmuReadPort(kControlPort) & kStartRequestBit))
+            return;
         startRequest_ = true;
     }
     requestRaised_.notify_one();
@@ -41,7 +43,7 @@ bool PortHandshake::TakeStartRequest(const std::atomic<bool>& running) {
         if (!running)
             return false;
     }
-    startRequest_ = false;
+    ForgetStartRequest();
     cycleBusy_ = true;
     return true;
 }
@@ -50,6 +52,8 @@ void PortHandshake::BeginTest() {
     testStartMicros_ = testClock_.NowMicros();
     ports_.SmuWritePort(kControlPort, kIdleByte);
     ports_.SmuWritePort(kCodePort, kIdleByte);
+    // A request the handler raised again before it saw the test begin was this test's.
+    ForgetStartRequest();
 }
 
 void PortHandshake::DeliverBoxCode(int box, int minTestMs, int sentBinDelayMs) {
@@ -80,6 +84,11 @@ void PortHandshake::WriteCommand(int code) {
 }
 
 void PortHandshake::ResetStartRequest() {
+    ForgetStartRequest();
+}
+
+void PortHandshake::ForgetStartRequest() {
+    std::lock_guard lock(requestMutex_);
     startRequest_ = false;
 }
 

@@ -42,6 +42,8 @@ class PortHandshake {
     void ResetStartRequest();
 
   private:
+    void ForgetStartRequest();
+
     SmuLibrary& ports_;
     const Clock& testClock_;
     Clock& pauseClock_;

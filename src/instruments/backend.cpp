@@ -44,6 +44,12 @@ Instruments MakeVirtualInstruments(const BackendOptions& options) {
     instruments.smu = std::make_unique<SimulatedSmu>(instruments.fixture, instruments.clock);
     instruments.spectrometer = std::make_unique<SimulatedSpectrometer>(
         instruments.fixture, instruments.clock, options.seed ^ kSpectrometerNoiseStream);
+    if (options.handler) {
+        SimulatedHandlerOptions handler = *options.handler;
+        handler.seed = options.seed;
+        instruments.handler =
+            std::make_shared<SimulatedHandler>(*instruments.fixture, *instruments.clock, handler);
+    }
     return instruments;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/clock.h"
 #include "instruments/part_feeder.h"
+#include "instruments/sim/simulated_handler.h"
 #include "instruments/smu_library.h"
 #include "instruments/spectrometer_library.h"
 
@@ -22,6 +24,9 @@ struct BackendOptions {
     uint64_t seed = 1;          // virtual: the same seed gives the same LEDs
     bool realTime = false;      // false: delays and integration cost nothing, the clock jumps
     bool keepSameLed = false;   // virtual: every test measures the same LED
+    // virtual: a sorting machine on the fixture's handler ports and a pseudo-terminal, for the
+    // automatic test; its seed is the fixture's
+    std::optional<SimulatedHandlerOptions> handler{};
 };
 
 struct Instruments {
@@ -30,7 +35,10 @@ struct Instruments {
     std::unique_ptr<SpectrometerLibrary> spectrometer;
     std::shared_ptr<VirtualFixture> fixture;  // null for real hardware
     std::shared_ptr<PartFeeder> feeder;       // presents the next LED; null for real hardware
-    std::string error;                        // why there are no instruments
+    // The virtual sorting machine when asked for (not yet started); null otherwise. Declared
+    // after what it uses, so that it stops first.
+    std::shared_ptr<SimulatedHandler> handler;
+    std::string error;  // why there are no instruments
 
     explicit operator bool() const { return smu && spectrometer; }
 };

@@ -8,8 +8,10 @@
 #include "common/atomic_save.h"
 #include "common/printf.h"
 #include "common/save_time.h"
+#include "common/text_file.h"
 #include "engine/standard_file.h"
 #include "grading/column_name.h"
+#include "handler/bin_map_file.h"
 #include "setup/settings_files.h"
 
 namespace led {
@@ -126,6 +128,19 @@ BinTable DefaultBinTable(int machine_type) {
     return table;
 }
 
+// Every handler box free; the label layout with no rows yet.
+std::string FreeBoxesBinMap() {
+    BoxBins bins;
+    bins.fill(kNoBin);
+    return BinMapFileBytes(bins);
+}
+
+std::string EmptyPrintSettings() {
+    GbkTextBuilder text;
+    text.Line("PrintSet:,");
+    return text.Bytes();
+}
+
 }  // namespace
 
 SystemSettings DefaultSystemSettings() {
@@ -180,6 +195,9 @@ bool CreateStationFolder(const std::filesystem::path& dir, std::string& error, b
         {system / "SpectrumSet.sys", WriteSpectrometerSettings(DefaultSpectrometerSettings())},
         {system / "Def.Sta",
          WriteStandardFile(DefaultRecipe(settings.MachineType), LocalTimeNow())},
+        // Box tracking only rewrites these two, so they must be there from the start.
+        {system / "Bin.binmap", FreeBoxesBinMap()},
+        {system / "PrintSet.print", EmptyPrintSettings()},
     };
     std::error_code code;
     if (!overwrite) {

@@ -16,9 +16,10 @@ SpectrometerSettings DefaultSpectrometerSettings();
 // bin table of machine_type bins.
 Recipe DefaultRecipe(int machine_type);
 
-// Creates dir/System/ with System.sys, SpectrumSet.sys and Def.Sta. Unless overwrite is set,
-// refuses when any of the three files already exists, and then writes nothing. False with the
-// reason in error when it refused or failed.
+// Creates dir/System/ with System.sys, SpectrumSet.sys, Def.Sta, Bin.binmap (every box free)
+// and PrintSet.print (its heading line only). Unless overwrite is set, refuses when any of these
+// files already exists, and then writes nothing. False with the reason in error when it refused
+// or failed.
 bool CreateStationFolder(const std::filesystem::path& dir, std::string& error,
                          bool overwrite = false);
 

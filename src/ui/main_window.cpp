@@ -76,13 +76,13 @@ const char* LevelText(UserLevel level) {
     return "普通用户";
 }
 
-struct ToolSpec {
+struct ToolEntry {
     Command command;
     const char* tip;
     ToolIcon icon;
 };
 
-constexpr ToolSpec kTools[] = {
+constexpr ToolEntry kTools[] = {
     {Command::OpenFile, "打开", ToolIcon::Open},
     {Command::Save, "保存", ToolIcon::Save},
     {Command::SaveAs, "另存为", ToolIcon::SaveAs},
@@ -121,7 +121,8 @@ MainWindow::MainWindow(Station& station, MainWindowServices services, QWidget* p
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("LED Station"));
     setWindowIcon(ProgramIcon());
-    activity_.boxTracking = services_.boxTracking;
+    // Without box tracking the handler's box and label commands stay grey.
+    activity_.boxTracking = station_.BoxTracking();
 
     BuildMenus();
     BuildPanels();
@@ -189,7 +190,7 @@ void MainWindow::BuildToolBar() {
     toolBar_->setObjectName(QStringLiteral("toolBar"));
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(24, 24));
-    for (const ToolSpec& tool : kTools) {
+    for (const ToolEntry& tool : kTools) {
         QAction* action = toolBar_->addAction(ToolbarIcon(tool.icon), QString::fromUtf8(tool.tip));
         action->setToolTip(QString::fromUtf8(tool.tip));
         const Command command = tool.command;

@@ -37,8 +37,6 @@ struct MainWindowServices {
     FilePicker& files;
     // Shows a saved data log in the desktop's viewer.
     std::function<void(const QUrl&)> openUrl;
-    // The handler's box bookkeeping; its commands stay grey while it is off.
-    bool boxTracking = false;
 };
 
 // The station's one window: the menus with every command, the toolbar, the rights strip, the

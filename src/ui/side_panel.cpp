@@ -8,14 +8,14 @@
 namespace led {
 namespace {
 
-struct ButtonSpec {
+struct PanelButtonEntry {
     PanelButton button;
     const char* text;
     const char* objectName;
 };
 
 // Top to bottom, as the operator finds them.
-constexpr ButtonSpec kButtonSpecs[SidePanel::kButtons] = {
+constexpr PanelButtonEntry kPanelButtons[SidePanel::kButtons] = {
     {PanelButton::SingleTest, "单步测试", "singleTestButton"},
     {PanelButton::ContinuousTest, "连续测试", "continuousTestButton"},
     {PanelButton::AutomaticTest, "自动测试", "automaticTestButton"},
@@ -43,15 +43,15 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(10, 12, 10, 12);
     layout->setSpacing(8);
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        const ButtonSpec& spec = kButtonSpecs[i];
-        auto* button = new QPushButton(QString::fromUtf8(spec.text), this);
-        button->setObjectName(QString::fromLatin1(spec.objectName));
+        const PanelButtonEntry& entry = kPanelButtons[i];
+        auto* button = new QPushButton(QString::fromUtf8(entry.text), this);
+        button->setObjectName(QString::fromLatin1(entry.objectName));
         button->setMinimumHeight(40);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setFocusPolicy(Qt::NoFocus);
-        const PanelButton which = spec.button;
+        const PanelButton which = entry.button;
         connect(button, &QPushButton::clicked, this, [this, which] { emit clicked(which); });
-        buttons_[static_cast<size_t>(spec.button)] = button;
+        buttons_[static_cast<size_t>(entry.button)] = button;
         layout->addWidget(button);
     }
     layout->addSpacing(16);

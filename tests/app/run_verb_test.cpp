@@ -145,6 +145,51 @@ TEST_F(RunVerbTest, TheSameSeedGivesTheSameLedsInEveryMode) {
     ASSERT_EQ(single.size(), 40u);
     EXPECT_EQ(data_of("continuous", "continuous.Log"), single);
     EXPECT_EQ(data_of("retest", "retest.Log"), single);
+    // The simulated handler brings the same LEDs, one per request.
+    EXPECT_EQ(data_of("auto", "auto.Log"), single);
+}
+
+TEST_F(RunVerbTest, AnAutomaticRunWithBoxTrackingClosesTheFullBoxesAndKeepsTheBinMap) {
+    const fs::path log_path = dir_ / "auto.Log";
+    const fs::path bin_map = fs::path(station_) / "System" / "Bin.binmap";
+    const std::optional<std::string> free_boxes = ReadFileBytes(bin_map);
+    const Result run = Ledstation("run --station-dir " + station_ +
+                                  " --mode auto --box-tracking --count 400 --full-count 10"
+                                  " --undo-share 0.05 --log " +
+                                  log_path.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    int undone = -1;
+    int closed = -1;
+    const size_t at = run.output.find("automatic: 400 LEDs, ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at,
+                          "automatic: 400 LEDs, %*d LEDs/s, %d drops "
+                          "undone, %d boxes closed",
+                          &undone, &closed),
+              2)
+        << run.output;
+    EXPECT_GT(undone, 0);
+    EXPECT_GT(closed, 10);
+    int closed_lines = 0;
+    for (size_t line = run.output.find("料盒 "); line != std::string::npos;
+         line = run.output.find("料盒 ", line + 1)) {
+        int box = -1;
+        int bin = -1;
+        int quantity = -1;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + line, "料盒 %d 已满: BIN %d, 数量 %d", &box,
+                              &bin, &quantity),
+                  3);
+        EXPECT_EQ(quantity, 10);
+        ++closed_lines;
+    }
+    EXPECT_EQ(closed_lines, closed);
+
+    // The counters leave out the LEDs whose drop the handler called back.
+    const DataLog log = ReadLog(log_path);
+    EXPECT_EQ(log.total, 400 - undone);
+    EXPECT_EQ(log.dataLines.size(), 400u);
+    EXPECT_NE(ReadFileBytes(bin_map), free_boxes);
 }
 
 TEST_F(RunVerbTest, AStationThatCannotStartOrWrongArgumentsEndTheRun) {
@@ -158,6 +203,18 @@ TEST_F(RunVerbTest, AStationThatCannotStartOrWrongArgumentsEndTheRun) {
     EXPECT_EQ(Ledstation("run --count 0").exitCode, 2);
     EXPECT_EQ(Ledstation("run --count").exitCode, 2);
     EXPECT_EQ(Ledstation("run --lot nosuchlot").exitCode, 2);
+    EXPECT_EQ(Ledstation("run --mode auto --full-count 0").exitCode, 2);
+    EXPECT_EQ(Ledstation("run --mode auto --undo-share 1.5").exitCode, 2);
+    EXPECT_EQ(Ledstation("run --handler-port").exitCode, 2);
+}
+
+TEST_F(RunVerbTest, WithoutTheHandlersSerialLineBoxTrackingTellsSoAndTestsOn) {
+    const Result run = Ledstation("run --station-dir " + station_ +
+                                  " --mode auto --box-tracking --count 5"
+                                  " --handler-port /nonexistent/ttyS2");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("打开COM失败!"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("automatic: 5 LEDs"), std::string::npos) << run.output;
 }
 
 TEST_F(RunVerbTest, ALogThatCannotBeWrittenIsReported) {

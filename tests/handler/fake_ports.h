@@ -53,12 +53,17 @@ class FakePorts final : public SmuLibrary {
         if (port != kControlPort)
             return 0;
         ++reads_;
-        std::lock_guard lock(mutex_);
-        if (script_.empty())
-            return 0;
-        const int value = script_[next_];
-        if (next_ + 1 < script_.size())
-            ++next_;
+        int value = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!script_.empty()) {
+                value = script_[next_];
+                if (next_ + 1 < script_.size())
+                    ++next_;
+            }
+        }
+        if (onControlRead)
+            onControlRead();
         return value;
     }
     void SmuWritePort(int port, int value) override {
@@ -71,7 +76,8 @@ class FakePorts final : public SmuLibrary {
             onDelay();
     }
 
-    std::function<void()> onDelay;  // runs inside every SmuDelay
+    std::function<void()> onDelay;        // runs inside every SmuDelay
+    std::function<void()> onControlRead;  // runs in every read of ControlPort, once it is read
 
     void SmuSourceOn(double, double) override {}
     void SmuOutputOff(int, int) override {}

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <initializer_list>
+#include <utility>
 
 #include "common/clock.h"
 #include "common/notifier.h"
@@ -280,6 +282,29 @@ TEST_F(LinkOverScriptTest, ClearingSkipsOtherAnswersAndItsPollTakesOnlyFlagRepor
     }
     EXPECT_THAT(closed_, ElementsAre(ClosedBox{4, kNoBin, 9}));
     EXPECT_EQ(ports_.WrittenTo(kCodePort), (std::vector<int>{255, 165}));
+}
+
+TEST_F(LinkOverScriptTest, ACountReportIsNotTakenWhenATestBeganDuringTheExchange) {
+    serial_.AnswerNextWrite({CountFrame({{2, 4}}, /*fullCount=*/500)});
+    bool testBegun = false;
+    serial_.onRead = [&] {
+        if (std::exchange(testBegun, true))
+            return;
+        ports_.ScriptControlInput({0x01, 0x00});
+        link_.StartPollTick();
+        std::atomic<bool> running{true};
+        ASSERT_TRUE(link_.Handshake().TakeStartRequest(running));
+    };
+    link_.StatusPollTick();
+    EXPECT_THAT(ports_.Writes(), IsEmpty());  // no acknowledge: the handler keeps its queue
+    EXPECT_EQ(book_.View().fullCount, kStartFullCount);
+    EXPECT_EQ(book_.View().boxes[2].count, 0);
+
+    link_.Handshake().EndCycle();
+    serial_.AnswerNextWrite({CountFrame({{2, 4}}, /*fullCount=*/500)});
+    link_.StatusPollTick();
+    EXPECT_TRUE(Acknowledged());
+    EXPECT_EQ(book_.View().fullCount, 500);
 }
 
 TEST_F(LinkOverScriptTest, AFailedReadAsksToShutDownAndTheLineIsLeftAlone) {

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "fake_ports.h"
@@ -104,6 +106,79 @@ TEST_F(PortHandshakeTest, ARequestRaisedByAnotherThreadWakesTheWorker) {
     handshake_.StartPollTick();
     worker.join();
     EXPECT_TRUE(taken);
+}
+
+// True when TakeStartRequest finds a request left over: it should wait until stopped instead.
+bool TakesALeftOverRequest(PortHandshake& handshake) {
+    std::atomic<bool> running{true};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        running = false;
+    });
+    const bool taken = handshake.TakeStartRequest(running);
+    stopper.join();
+    return taken;
+}
+
+TEST_F(PortHandshakeTest, ARequestReadJustBeforeTheWorkerTookItDoesNotOutliveIt) {
+    ports_.SetControlInput(0x01);
+    handshake_.StartPollTick();
+    // The next poll reads the raised request and is held before it remembers it.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool pollHasRead = false;
+    bool pollReleased = false;
+    std::thread::id pollThread;
+    ports_.onControlRead = [&] {
+        std::unique_lock lock(mutex);
+        if (std::this_thread::get_id() != pollThread)
+            return;
+        pollHasRead = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return pollReleased; });
+    };
+    std::thread poll;
+    {
+        std::unique_lock lock(mutex);
+        poll = std::thread([&] { handshake_.StartPollTick(); });
+        pollThread = poll.get_id();
+    }
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return pollHasRead; });
+    }
+    // Meanwhile the handler lowers the request and the worker takes it.
+    ports_.SetControlInput(0x00);
+    std::atomic<bool> running{true};
+    std::atomic<bool> taken{false};
+    std::thread worker([&] { taken = handshake_.TakeStartRequest(running); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        std::lock_guard lock(mutex);
+        pollReleased = true;
+    }
+    changed.notify_all();
+    poll.join();
+    worker.join();
+    EXPECT_TRUE(taken);
+    handshake_.EndCycle();
+    ports_.onControlRead = nullptr;
+    EXPECT_FALSE(TakesALeftOverRequest(handshake_));
+}
+
+TEST_F(PortHandshakeTest, ARequestRaisedAgainBeforeTheTestBeganBelongsToThatTest) {
+    std::atomic<bool> running{true};
+    ports_.ScriptControlInput({0x01, 0x00});
+    handshake_.StartPollTick();
+    ASSERT_TRUE(handshake_.TakeStartRequest(running));
+    // The handler gave up waiting and asked again; then it saw the test begin.
+    ports_.SetControlInput(0x01);
+    handshake_.StartPollTick();
+    ports_.SetControlInput(0x00);
+    handshake_.BeginTest();
+    handshake_.DeliverBoxCode(3, 0, 0);
+    handshake_.EndCycle();
+    EXPECT_FALSE(TakesALeftOverRequest(handshake_));
 }
 
 TEST_F(PortHandshakeTest, ACommandNeverLandsBetweenTheBoxCodeAndTestDone) {

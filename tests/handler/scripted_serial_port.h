@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,7 @@ class ScriptedSerialPort final : public SerialPort {
     int Reads() const { return reads_; }
 
     bool openResult = true;
+    std::function<void()> onRead;  // runs before every read
 
     bool Open() override { return openResult; }
     void Purge() override { readable_.clear(); }
@@ -36,6 +38,8 @@ class ScriptedSerialPort final : public SerialPort {
         return true;
     }
     std::optional<std::vector<uint8_t>> ReadQueued(size_t maxBytes) override {
+        if (onRead)
+            onRead();
         ++reads_;
         if (readable_.empty())
             return std::vector<uint8_t>{};

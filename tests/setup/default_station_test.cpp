@@ -11,6 +11,7 @@
 #include "grading/bin_lookup.h"
 #include "grading/point_in_quadrangle.h"
 #include "grading/selected_columns.h"
+#include "handler/bin_map_file.h"
 #include "setup/settings_files.h"
 
 namespace led {
@@ -54,6 +55,17 @@ TEST_F(StationFolderTest, CreatesTheThreeFilesThatReadBackAsTheDefaults) {
     Recipe recipe;
     ASSERT_TRUE(ReadStandardFile(*recipe_lines, system.MachineType, recipe));
     EXPECT_EQ(recipe.binTable, DefaultRecipe(system.MachineType).binTable);
+}
+
+TEST_F(StationFolderTest, AlsoCreatesTheFilesThatBoxTrackingOnlyRewrites) {
+    std::string error;
+    ASSERT_TRUE(CreateStationFolder(dir_, error)) << error;
+    BoxBins bins;
+    bins.fill(3);
+    ASSERT_TRUE(ReadBinMapFile(dir_ / "System" / "Bin.binmap", bins));
+    EXPECT_TRUE(std::all_of(bins.begin(), bins.end(), [](int bin) { return bin == kNoBin; }));
+    EXPECT_EQ(ReadFileBytes(dir_ / "System" / "Bin.binmap"), BinMapFileBytes(bins));
+    EXPECT_EQ(ReadFileBytes(dir_ / "System" / "PrintSet.print"), "PrintSet:,\r\n");
 }
 
 TEST_F(StationFolderTest, KeepsAnExistingStationsFilesUnlessToldToOverwrite) {

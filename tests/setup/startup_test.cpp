@@ -9,7 +9,9 @@
 
 #include "common/atomic_save.h"
 #include "engine/station.h"
+#include "handler/bin_map_file.h"
 #include "instruments/sim/virtual_fixture.h"
+#include "setup/box_tracking_startup.h"
 #include "setup/calibration_files.h"
 #include "setup/default_station.h"
 #include "setup/self_check.h"
@@ -205,6 +207,36 @@ TEST_F(StartupTest, BoxTrackingRunsItsStepsBetweenTheRecipeAndTheSpectrometer) {
     EXPECT_THAT(view_.progress, ElementsAre(10, 20, 30, 40, 50, 60, 65, 70, 90, 100));
     EXPECT_THAT(view_.statuses, ElementsAre("初始化:电气检测...", "初始化:加载文件...",
                                             "初始化打印机...", "初始化:光谱仪检测..."));
+}
+
+TEST_F(StartupTest, BoxTrackingReadsTheBinMapAndFindsThePrintSettings) {
+    BoxBins bins;
+    bins.fill(kNoBin);
+    bins[3] = 7;
+    bins[79] = 0;
+    ASSERT_EQ(AtomicSave(dir_ / "System" / "Bin.binmap", BinMapFileBytes(bins)), 0);
+    Station tracking(dir_, MakeInstruments({}), notifier_, {.boxTracking = true});
+    ASSERT_TRUE(StartupSequence(tracking, WithBoxTracking(tracking)).Run(view_));
+    EXPECT_THAT(notifier_.Messages(), IsEmpty());
+    EXPECT_THAT(view_.progress, ElementsAre(10, 20, 30, 40, 50, 60, 65, 70, 90, 100));
+    const BoxBookView view = tracking.Boxes().View();
+    for (int box = 0; box < kHandlerBoxes; ++box)
+        EXPECT_EQ(view.boxes[box].bin, bins[box]) << "box " << box;
+    EXPECT_EQ(view.claws, std::vector<int>(kCarrierClaws, kNoBox));
+}
+
+TEST_F(StartupTest, MissingBoxTrackingFilesAreToldOnlyInThatModeAndStartUpGoesOn) {
+    fs::remove(dir_ / "System" / "Bin.binmap");
+    fs::remove(dir_ / "System" / "PrintSet.print");
+    ASSERT_TRUE(StartupSequence(*station_, WithBoxTracking(*station_)).Run(view_));
+    EXPECT_THAT(notifier_.Messages(), IsEmpty());
+
+    Station tracking(dir_, MakeInstruments({}), notifier_, {.boxTracking = true});
+    ASSERT_TRUE(StartupSequence(tracking, WithBoxTracking(tracking)).Run(view_));
+    EXPECT_THAT(notifier_.Messages(),
+                ElementsAre("料盒分级对应文件打开失败!", "打印设置文件打开失败!"));
+    for (const BoxSlot& box : tracking.Boxes().View().boxes)
+        EXPECT_EQ(box.bin, kNoBin);
 }
 
 TEST_F(StartupTest, RunsOneStepAtATimeAndClearsTheTestDataAtTheEnd) {

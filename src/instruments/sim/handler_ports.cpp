@@ -29,8 +29,20 @@ int HandlerPorts::Read(int port) const {
     if (index < 0) {
         return kOpenBus;
     }
-    std::lock_guard lock(mutex_);
-    return input_[index];
+    int value;
+    InputSeenListener listener;
+    {
+        std::lock_guard lock(mutex_);
+        value = input_[index];
+        if (!inputSeen_[index]) {
+            inputSeen_[index] = true;
+            listener = seenListener_;
+        }
+    }
+    if (listener) {
+        listener(port);
+    }
+    return value;
 }
 
 void HandlerPorts::Write(int port, int value) {
@@ -63,6 +75,7 @@ void HandlerPorts::SetInput(int port, int value) {
     }
     std::lock_guard lock(mutex_);
     input_[index] = value & 0xFF;
+    inputSeen_[index] = false;
 }
 
 void HandlerPorts::SetInputBits(int port, int mask, bool high) {
@@ -72,6 +85,7 @@ void HandlerPorts::SetInputBits(int port, int mask, bool high) {
     }
     std::lock_guard lock(mutex_);
     input_[index] = (high ? input_[index] | mask : input_[index] & ~mask) & 0xFF;
+    inputSeen_[index] = false;
 }
 
 int HandlerPorts::Output(int port) const {
@@ -105,6 +119,20 @@ std::optional<HandlerPorts::PortWrite> HandlerPorts::WaitForWrite(
 void HandlerPorts::SetWriteListener(WriteListener listener) {
     std::lock_guard lock(mutex_);
     listener_ = std::move(listener);
+}
+
+bool HandlerPorts::InputSeen(int port) const {
+    const int index = IndexOf(port);
+    if (index < 0) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    return inputSeen_[index];
+}
+
+void HandlerPorts::SetInputSeenListener(InputSeenListener listener) {
+    std::lock_guard lock(mutex_);
+    seenListener_ = std::move(listener);
 }
 
 }  // namespace led

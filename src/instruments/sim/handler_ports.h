@@ -22,6 +22,7 @@ class HandlerPorts {
         int value = 0;
     };
     using WriteListener = std::function<void(const PortWrite&)>;
+    using InputSeenListener = std::function<void(int port)>;
 
     HandlerPorts();
 
@@ -40,6 +41,12 @@ class HandlerPorts {
     // Called on the writing thread after each write, outside the ports' lock, so that it may
     // set inputs at once.
     void SetWriteListener(WriteListener listener);
+    // Whether the station has read the port since the handler last set its input: a handler
+    // need not hold a signal longer than it takes the station to see it.
+    bool InputSeen(int port) const;
+    // Called on the reading thread, outside the ports' lock, at the first read after each
+    // setting of an input.
+    void SetInputSeenListener(InputSeenListener listener);
 
   private:
     static constexpr std::size_t kKeptWrites = 256;
@@ -47,10 +54,12 @@ class HandlerPorts {
     mutable std::mutex mutex_;
     std::condition_variable written_;
     int input_[2];
+    mutable bool inputSeen_[2] = {false, false};
     int output_[2];
     uint64_t sequence_ = 0;
     std::deque<PortWrite> recent_;
     WriteListener listener_;
+    InputSeenListener seenListener_;
 };
 
 }  // namespace led

@@ -93,6 +93,8 @@ void SimulatedHandler::Start() {
     }
     ports_.SetWriteListener(
         [this](const HandlerPorts::PortWrite& write) { OnPortWrite(write.port, write.value); });
+    // The station has read the request: time to lower it.
+    ports_.SetInputSeenListener([this](int) { Wake(wake_[1]); });
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -101,6 +103,7 @@ void SimulatedHandler::Stop() {
         return;
     }
     ports_.SetWriteListener(nullptr);
+    ports_.SetInputSeenListener(nullptr);
     stop_ = true;
     Wake(wake_[1]);
     thread_.join();
@@ -143,7 +146,6 @@ void SimulatedHandler::Run() {
         int64_t sleepMicros;
         {
             std::lock_guard lock(mutex_);
-            HandlePortEvents();
             ServeSerial();
             sleepMicros = AdvancePhase();
         }
@@ -154,25 +156,15 @@ void SimulatedHandler::Run() {
     }
 }
 
-// On the station's thread, right after its write: the time is the fixture's at the write.
+// On the station's thread, within its write: the handler reacts before the station goes on,
+// as the machine's logic does, so that a test once begun never finds the request raised again.
+// The time is the fixture's at the write.
 void SimulatedHandler::OnPortWrite(int port, int value) {
-    const int64_t micros = clock_.NowMicros();
     {
-        std::lock_guard lock(eventsMutex_);
-        events_.push_back({port, value, micros});
+        std::lock_guard lock(mutex_);
+        HandleEvent({port, value, clock_.NowMicros()});
     }
     Wake(wake_[1]);
-}
-
-void SimulatedHandler::HandlePortEvents() {
-    std::deque<PortEvent> events;
-    {
-        std::lock_guard lock(eventsMutex_);
-        events.swap(events_);
-    }
-    for (const PortEvent& event : events) {
-        HandleEvent(event);
-    }
 }
 
 void SimulatedHandler::HandleEvent(const PortEvent& event) {
@@ -218,7 +210,7 @@ int64_t SimulatedHandler::AdvancePhase() {
             break;
         }
         case Phase::Requesting:
-            if (now >= deadline_) {
+            if (now >= deadline_ && ports_.InputSeen(kControlPort)) {
                 SetRequest(false);
                 phase_ = Phase::AwaitingBegin;
                 deadline_ = now + options_.beginTimeout;
@@ -251,8 +243,10 @@ void SimulatedHandler::WaitForActivity(bool slept) {
         wait = std::chrono::nanoseconds::zero();
     } else {
         std::lock_guard lock(mutex_);
-        if (phase_ == Phase::Requesting || phase_ == Phase::AwaitingBegin ||
-            phase_ == Phase::ReportingCounts) {
+        // A request the station has not read yet waits for its read, which wakes the loop.
+        const bool awaitingRead = phase_ == Phase::Requesting && SteadyTime::now() >= deadline_;
+        if (!awaitingRead && (phase_ == Phase::Requesting || phase_ == Phase::AwaitingBegin ||
+                              phase_ == Phase::ReportingCounts)) {
             wait = std::clamp<std::chrono::nanoseconds>(deadline_ - SteadyTime::now(),
                                                         std::chrono::nanoseconds::zero(), wait);
         } else if (phase_ == Phase::Indexing) {
@@ -379,11 +373,16 @@ void SimulatedHandler::OnAcknowledge() {
     // The station closed the confirmed full boxes: the operator takes them out.
     for (int box = 0; box < kHandlerBoxes; ++box) {
         if (previousFlags_[box] && lastFlags_[box] && boxCounts_[box] >= options_.fullCount) {
-            emptied_.push_back({box, boxCounts_[box]});
-            boxCounts_[box] = 0;
-            lastFlags_[box] = false;
+            EmptyBox(box);
         }
     }
+}
+
+void SimulatedHandler::EmptyBox(int box) {
+    emptied_.push_back({box, boxCounts_[box]});
+    boxCounts_[box] = 0;
+    ++boxFills_[box];
+    lastFlags_[box] = false;
 }
 
 // The carrier runs out into the boxes at once, so that the count report that opens the clearing
@@ -434,6 +433,7 @@ void SimulatedHandler::IndexCarrier() {
         }
         ++boxCounts_[leds_[index].box];
         leds_[index].droppedInto = leds_[index].box;
+        leds_[index].boxFill = boxFills_[leds_[index].box];
         carrier_[claw] = kOnCarrier;
     }
 }
@@ -469,12 +469,9 @@ std::vector<uint8_t> SimulatedHandler::FlagFrame() {
     lastAnswer_ = Answer::Flags;
     if (clearing) {
         for (int box = 0; box < kHandlerBoxes; ++box) {
-            if (!previousFlags_[box] || !lastFlags_[box]) {
-                continue;
+            if (previousFlags_[box] && lastFlags_[box]) {
+                EmptyBox(box);
             }
-            emptied_.push_back({box, boxCounts_[box]});
-            boxCounts_[box] = 0;
-            lastFlags_[box] = false;
         }
     }
     return EncodeBoxFlagFrame(flags);

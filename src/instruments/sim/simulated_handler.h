@@ -26,9 +26,9 @@ struct SimulatedHandlerOptions {
     double undoShare = 0.0;  // share of drops called back with ControlPort bit 7
     int minTestMs = 0;  // Mintesttime: a box code sooner than this after the test began is early
     int64_t indexMicros = 20000;  // carrier index and feed per LED, on the fixture's clock
-    // Real time in both modes: the station's start poll runs on real 1 ms ticks, which a status
-    // exchange or a busy machine can hold up for a few milliseconds.
-    std::chrono::microseconds startPulse{10000};
+    // The request stays raised until the station has read it, and at least this long (real
+    // time; 0 lets a fast run go at the station's pace).
+    std::chrono::microseconds startPulse{0};
     std::chrono::milliseconds beginTimeout{500};  // no test began: the request is raised again
     int countReportEvery = 50;  // after every n-th LED the next status answer is a count report
     int ledLimit = 0;           // LEDs to feed; 0 for no end
@@ -42,6 +42,7 @@ struct HandledLed {
     int droppedInto = kOnCarrier;  // a box, kOnCarrier, or kNoBox (called back, no box, fell off)
     bool undone = false;           // its drop was called back (ControlPort bit 7)
     int64_t codeDelayMicros = 0;   // from the test's start to its box code, on the fixture's clock
+    int boxFill = 0;               // how often its box had been emptied before it dropped in
 };
 
 struct EmptiedBox {
@@ -99,7 +100,6 @@ class SimulatedHandler {
 
     void Run();
     void OnPortWrite(int port, int value);
-    void HandlePortEvents();
     void HandleEvent(const PortEvent& event);
     int64_t AdvancePhase();  // the micros to sleep on the fixture's clock before the next round
     void WaitForActivity(bool sleeping);
@@ -110,6 +110,7 @@ class SimulatedHandler {
     void BeginTest(int64_t micros);
     void FinishLed(int64_t micros);
     void OnAcknowledge();
+    void EmptyBox(int box);
     void StartClearing();
     void StopClearing();
     void NextLed();
@@ -131,9 +132,6 @@ class SimulatedHandler {
     std::thread thread_;
     std::atomic<bool> stop_{false};
 
-    std::mutex eventsMutex_;
-    std::deque<PortEvent> events_;
-
     mutable std::mutex mutex_;
     mutable std::condition_variable ledDone_;
     Phase phase_ = Phase::Indexing;
@@ -150,6 +148,7 @@ class SimulatedHandler {
     Answer lastAnswer_ = Answer::None;
     std::array<int, kCarrierClaws> carrier_{};  // LED index per claw, kOnCarrier when empty
     std::array<int, kHandlerBoxes> boxCounts_{};
+    std::array<int, kHandlerBoxes> boxFills_{};  // times each box was emptied
     std::array<bool, kHandlerBoxes> lastFlags_{};
     std::array<bool, kHandlerBoxes> previousFlags_{};
     std::deque<int> pending_;  // LEDs whose drop may still be called back, oldest first

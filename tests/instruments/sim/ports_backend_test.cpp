@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "instruments/backend.h"
 #include "instruments/sim/handler_ports.h"
@@ -62,6 +63,24 @@ TEST(HandlerPorts, TheHandlerSeesTheStationsWritesInOrder) {
     });
     ports.Write(kControlPort, 254);
     EXPECT_EQ(ports.Read(kControlPort), 0x00);
+}
+
+TEST(HandlerPorts, TheHandlerLearnsWhenTheStationHasReadWhatItSet) {
+    HandlerPorts ports;
+    std::vector<int> seen;
+    ports.SetInputSeenListener([&](int port) { seen.push_back(port); });
+    ports.SetInput(kControlPort, 0x01);
+    EXPECT_FALSE(ports.InputSeen(kControlPort));
+    ports.Read(kCodePort);
+    EXPECT_FALSE(ports.InputSeen(kControlPort));
+    ports.Read(kControlPort);
+    ports.Read(kControlPort);
+    EXPECT_TRUE(ports.InputSeen(kControlPort));
+    EXPECT_EQ(seen, (std::vector<int>{kCodePort, kControlPort}));  // once per setting
+    ports.SetInputBits(kControlPort, 0x80, true);
+    EXPECT_FALSE(ports.InputSeen(kControlPort));
+    ports.Read(kControlPort);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(Backend, ChoosesTheVirtualFixtureAndRefusesWhatItDoesNotKnow) {
