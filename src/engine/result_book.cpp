@@ -185,9 +185,8 @@ std::string ResultBook::SpeedText() const {
 }
 
 void ResultBook::TickSpeed() {
-    if (counters_.tested >= speedReference_)
-        speed_ = (counters_.tested - speedReference_) * 60 / 1000;
-    speedReference_ = counters_.tested;
+    if (const std::optional<int> speed = speedMeter_.Tick(counters_.tested))
+        speed_ = *speed;
 }
 
 }  // namespace led

@@ -10,6 +10,7 @@
 #include "engine/recipe.h"
 #include "engine/result_rows.h"
 #include "engine/result_statistics.h"
+#include "engine/speed_meter.h"
 #include "engine/test_counters.h"
 
 namespace led {
@@ -75,9 +76,7 @@ class ResultBook {
     std::string YieldText() const;  // with its "%"
     const std::string& TestTimeText() const { return testTimeText_; }
     std::string SpeedText() const;
-    // The speed refresh, once a minute: thousands of LEDs per hour from the LEDs tested since
-    // the previous tick. A tick after a clearing (fewer tested than before) keeps the speed
-    // shown and only takes the new count as reference.
+    // The speed refresh, once a minute (SpeedMeter's rule, counted from the first report).
     void TickSpeed();
 
   private:
@@ -95,7 +94,7 @@ class ResultBook {
     CounterSnapshot counters_;
     std::string testTimeText_ = "0.00";
     int speed_ = 0;
-    int speedReference_ = 0;
+    SpeedMeter speedMeter_ = StartedSpeedMeter();
 
     ListMode mode_ = ListMode::List;
     bool parameterRowsShown_ = false;

@@ -8,8 +8,14 @@ void SpeedMeter::Start(int tested) {
 }
 
 std::optional<int> SpeedMeter::Tick(int tested) {
-    if (!started_ || tested < reference_)
+    if (!started_)
         return std::nullopt;
+    if (tested < reference_) {
+        // The data were cleared: the speed shown stays, and the next minute counts from here
+        // (keeping the old reference would freeze the figure until the count caught up).
+        reference_ = tested;
+        return std::nullopt;
+    }
     const long long perMinute = static_cast<long long>(tested) - reference_;
     reference_ = tested;
     return static_cast<int>(perMinute * 60 / 1000);

@@ -14,12 +14,20 @@ class SpeedMeter {
     void Start(int tested);
     bool Started() const { return started_; }
     // One tick: the new speed, or nullopt when the meter is not started or fewer LEDs are
-    // tested than at the previous tick (the data were cleared; the shown speed stays).
+    // tested than at the previous tick (the data were cleared; the shown speed stays and the
+    // count after the clearing becomes the reference).
     std::optional<int> Tick(int tested);
 
   private:
     bool started_ = false;
     int reference_ = 0;
 };
+
+// A meter started with nothing tested.
+inline SpeedMeter StartedSpeedMeter() {
+    SpeedMeter meter;
+    meter.Start(0);
+    return meter;
+}
 
 }  // namespace led

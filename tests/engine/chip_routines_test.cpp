@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -36,6 +38,9 @@ struct VariantCase {
     std::vector<std::string> calls;
     std::string verdicts;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> kOneShotIrVr = {"SmuMeasureIR(5,0.1,2)", "SmuMeasureVR(4,0.01,3)"};
 const std::vector<std::string> kHeldIrVr = {
@@ -134,6 +139,9 @@ struct StopCase {
     std::string verdicts;
     std::vector<std::string> calls;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class ChipRoutineStopTest : public RoutineTest, public ::testing::WithParamInterface<StopCase> {};
 

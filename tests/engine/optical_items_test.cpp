@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <map>
 
@@ -137,6 +139,9 @@ struct AcquisitionCase {
     std::string verdicts;
     bool completed;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const AcquisitionCase& c, std::ostream* os) { *os << c.name; }
 
 class AcquisitionOutcomeTest : public OpticalItemTest,
                                public ::testing::WithParamInterface<AcquisitionCase> {};

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <numeric>
 
 #include "engine/speed_meter.h"
@@ -104,6 +106,9 @@ struct BinCase {
     bool counted;  // in the per-bin count of the judged bin
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BinCase& c, std::ostream* os) { *os << c.name; }
+
 class ShownBinTest : public TestCycleTest, public ::testing::WithParamInterface<BinCase> {};
 
 TEST_P(ShownBinTest, ABinTheMachineDoesNotHaveIsShownAsZeroAndOnlyBinsBelow500AreCounted) {
@@ -176,7 +181,7 @@ TEST(SpeedMeterTest, ThousandsPerHourFromTheLedsOfEachMinute) {
     EXPECT_EQ(meter.Tick(50), 0);
     EXPECT_EQ(meter.Tick(4050), 240);
     EXPECT_EQ(meter.Tick(10), std::nullopt);  // cleared meanwhile: the speed shown stays
-    EXPECT_EQ(meter.Tick(4100), 3);           // measured from the last tick that counted
+    EXPECT_EQ(meter.Tick(110), 6);            // measured from the count after the clearing
     meter.Start(0);                           // a retest starts again from its clearing
     EXPECT_EQ(meter.Tick(34), 2);
 }

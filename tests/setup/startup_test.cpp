@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -30,6 +32,9 @@ struct SelfCheckCase {
     bool passes;
     const char* manual;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SelfCheckCase& c, std::ostream* os) { *os << c.name; }
 
 class SelfCheckTest : public ::testing::TestWithParam<SelfCheckCase> {};
 
