@@ -5,16 +5,11 @@
 namespace led::app {
 namespace {
 
-struct Spread {
-    double median = 0.0;
-    double worst = 0.0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
+CodeTiming::Spread SpreadOf(std::vector<double> values) {
     if (values.empty())
         return {};
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.back()};
+    return {values[values.size() / 2], values[values.size() * 99 / 100], values.back()};
 }
 
 }  // namespace
@@ -75,12 +70,8 @@ CodeTiming MeasureCodeTiming(const std::vector<HandledLed>& leds,
             heldBack.push_back(codeMs - dueMs);
     }
     timing.heldBack = static_cast<int>(heldBack.size());
-    const Spread all = SpreadOf(std::move(lateness));
-    const Spread held = SpreadOf(std::move(heldBack));
-    timing.medianLatenessMs = all.median;
-    timing.worstLatenessMs = all.worst;
-    timing.heldBackMedianMs = held.median;
-    timing.heldBackWorstMs = held.worst;
+    timing.lateness = SpreadOf(std::move(lateness));
+    timing.heldBackLateness = SpreadOf(std::move(heldBack));
     return timing;
 }
 

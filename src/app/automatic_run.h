@@ -47,12 +47,15 @@ class AutomaticRunLog final : public TestListener {
 struct CodeTiming {
     int leds = 0;
     int early = 0;
-    double medianLatenessMs = 0.0;
-    double worstLatenessMs = 0.0;
+    struct Spread {
+        double median = 0.0;
+        double p99 = 0.0;
+        double worst = 0.0;
+    };
+    Spread lateness;
     // LEDs whose test ended before Mintesttime: their code was held back.
     int heldBack = 0;
-    double heldBackMedianMs = 0.0;
-    double heldBackWorstMs = 0.0;
+    Spread heldBackLateness;
 };
 
 // The handler's record and the station's test times, LED by LED.

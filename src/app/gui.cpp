@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/station_options.h"
 #include "app/verbs.h"
 #include "engine/station.h"
+#include "setup/box_tracking_startup.h"
 #include "ui/file_picker.h"
 #include "ui/init_dialog.h"
 #include "ui/main_window.h"
@@ -35,6 +37,7 @@ constexpr char kUsage[] =
 struct GuiArguments {
     QString stationDir = QStringLiteral(".");
     BackendOptions backend;
+    StationArguments station;
     // Hidden: starts up, tests this many LEDs in continuous mode and prints how long the event
     // loop went without a turn meanwhile.
     std::optional<int> measureLeds;
@@ -55,6 +58,7 @@ std::optional<GuiArguments> ParseArguments(const std::vector<std::string>& args)
             gui.backend.realTime = false;
         } else if (arg == "--real-time") {
             gui.backend.realTime = true;
+        } else if (TakeStationArgument(args, i, gui.station)) {
         } else if (arg == "--station-dir" && hasValue) {
             gui.stationDir = QString::fromStdString(args[++i]);
         } else if (arg == "--lot" && hasValue) {
@@ -141,6 +145,7 @@ int RunGui(int& argc, char** argv) {
     for (const std::string& arg : args) {
         if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
+            std::fputs(kStationOptionsUsage, stdout);
             return 0;
         }
     }
@@ -148,6 +153,7 @@ int RunGui(int& argc, char** argv) {
     const std::optional<GuiArguments> gui = ParseArguments(args);
     if (!gui) {
         std::fputs(kUsage, stderr);
+        std::fputs(kStationOptionsUsage, stderr);
         return 2;
     }
 
@@ -170,16 +176,20 @@ int RunGui(int& argc, char** argv) {
         return 0;
     }
 
-    Instruments instruments = MakeInstruments(gui->backend);
+    // On the virtual fixture a simulated handler answers the automatic test.
+    BackendOptions backend = gui->backend;
+    backend.handler = SimulatedHandlerOptions{};
+    Instruments instruments = MakeInstruments(backend);
     if (!instruments) {
         std::fprintf(stderr, "ledstation: %s\n", instruments.error.c_str());
         return 2;
     }
     QtNotifier notifier;
+    const StationOptions stationOptions = MakeStationOptions(gui->station, instruments);
     Station station(std::filesystem::path(stationDir.absolutePath().toStdString()),
-                    std::move(instruments), notifier);
+                    std::move(instruments), notifier, stationOptions);
 
-    InitDialog init(station);
+    InitDialog init(station, WithBoxTracking(station));
     notifier.SetParentWidget(&init);
     const QMetaObject::Connection raiseInit =
         QObject::connect(&instance, &SingleInstance::activationRequested, &init, [&init] {
@@ -191,6 +201,10 @@ int RunGui(int& argc, char** argv) {
     if (!RunInitDialog(init, notifier))
         return 1;
     QObject::disconnect(raiseInit);
+    if (station.BoxTracking())
+        station.Handler().OpenHandlerPort();  // "打开COM失败!": the window opens all the same
+    if (station.Devices().handler)
+        station.Devices().handler->Start();
 
     DialogFilePicker files;
     MainWindow window(station, {files, [](const QUrl& url) { QDesktopServices::openUrl(url); }});

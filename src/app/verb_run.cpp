@@ -265,13 +265,15 @@ double RunAutomatic(Station& station, TestRunner& runner, AutomaticRunLog& log, 
 }
 
 void PrintCodeTiming(const CodeTiming& t, int minTestMs) {
-    std::printf(
-        "box codes at the handler, %d LEDs, Mintesttime %d ms: %d early; lateness median %.3f "
-        "ms, worst %.3f ms\n",
-        t.leds, minTestMs, t.early, t.medianLatenessMs, t.worstLatenessMs);
-    std::printf(
-        "  %d LEDs tested in less than Mintesttime: lateness median %.3f ms, worst %.3f ms\n",
-        t.heldBack, t.heldBackMedianMs, t.heldBackWorstMs);
+    const auto print = [](const CodeTiming::Spread& s) {
+        std::printf("lateness median %.3f ms, 99%% %.3f ms, worst %.3f ms\n", s.median, s.p99,
+                    s.worst);
+    };
+    std::printf("box codes at the handler, %d LEDs, Mintesttime %d ms: %d early; ", t.leds,
+                minTestMs, t.early);
+    print(t.lateness);
+    std::printf("  %d LEDs tested in less than Mintesttime: ", t.heldBack);
+    print(t.heldBackLateness);
 }
 
 void PrintSummary(const TestCounters& counters, double seconds, int speed) {

@@ -49,9 +49,11 @@ bool PortHandshake::TakeStartRequest(const std::atomic<bool>& running) {
 }
 
 void PortHandshake::BeginTest() {
-    testStartMicros_ = testClock_.NowMicros();
     ports_.SmuWritePort(kControlPort, kIdleByte);
     ports_.SmuWritePort(kCodePort, kIdleByte);
+    // Timed from the idle bytes, which is when the handler sees the test begin: a write held
+    // up must not shorten the minimum test time the handler gets.
+    testStartMicros_ = testClock_.NowMicros();
     // A request the handler raised again before it saw the test begin was this test's.
     ForgetStartRequest();
 }
@@ -59,11 +61,9 @@ void PortHandshake::BeginTest() {
 void PortHandshake::DeliverBoxCode(int box, int minTestMs, int sentBinDelayMs) {
     const int64_t elapsedMicros = testClock_.NowMicros() - testStartMicros_;
     const int64_t leftMicros = int64_t{minTestMs} * 1000 - elapsedMicros;
-    if (leftMicros > 0) {
-        // Whole milliseconds, rounded up: the code never goes out before the minimum time.
-        const int64_t waitMs = (leftMicros + 999) / 1000;
-        ports_.SmuDelay(static_cast<int>(waitMs * 1000));
-    }
+    // The rest to the microsecond: never before the minimum time, and not a rounding later.
+    if (leftMicros > 0)
+        ports_.SmuDelay(static_cast<int>(leftMicros));
     // The handler takes CodePort when the test-done byte comes: no command may come between.
     std::lock_guard lock(codePortMutex_);
     ports_.SmuWritePort(kCodePort, (kIdleByte - box) & 0xFF);

@@ -26,7 +26,7 @@ class PortHandshake {
     // Waits for the start request, then for the falling edge of ControlPort bit 0, and marks the
     // cycle busy. False, promptly, when the run is stopped first.
     bool TakeStartRequest(const std::atomic<bool>& running);
-    // Start time; idle bytes on both ports.
+    // Idle bytes on both ports; the start time.
     void BeginTest();
     // Holds the code back until minTestMs have passed since BeginTest, sends 255 - box, waits
     // sentBinDelayMs and reports the test done (254 on ControlPort).

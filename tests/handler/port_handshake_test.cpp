@@ -47,7 +47,7 @@ TEST_F(PortHandshakeTest, TheCodeIsHeldBackUntilTheMinimumTestTime) {
         {120 * kMs, 200 * kMs},  // 80 ms after the test ends
         {250 * kMs, 250 * kMs},  // a longer test: at once
         {200 * kMs, 200 * kMs},
-        {120 * kMs + 400, 200 * kMs + 400},  // whole milliseconds, never early
+        {120 * kMs + 400, 200 * kMs},  // to the microsecond: neither early nor late
     };
     for (const MinTimeCase& c : cases) {
         ports_.ClearWrites();

@@ -160,9 +160,10 @@ void SimulatedHandler::Run() {
 // as the machine's logic does, so that a test once begun never finds the request raised again.
 // The time is the fixture's at the write.
 void SimulatedHandler::OnPortWrite(int port, int value) {
+    const int64_t micros = clock_.NowMicros();  // not held up by the handler's own lock
     {
         std::lock_guard lock(mutex_);
-        HandleEvent({port, value, clock_.NowMicros()});
+        HandleEvent({port, value, micros});
     }
     Wake(wake_[1]);
 }
