@@ -38,9 +38,10 @@ struct GuiArguments {
     QString stationDir = QStringLiteral(".");
     BackendOptions backend;
     StationArguments station;
-    // Hidden: starts up, tests this many LEDs in continuous mode and prints how long the event
-    // loop went without a turn meanwhile.
+    // Hidden: starts up, tests this many LEDs in continuous mode (or automatic mode, with the
+    // box window shown) and prints how long the event loop went without a turn meanwhile.
     std::optional<int> measureLeds;
+    bool measureAutomatic = false;
 };
 
 // The window's options ("--..."); Qt's own ("-platform offscreen", "-style fusion") are left to
@@ -71,6 +72,13 @@ std::optional<GuiArguments> ParseArguments(const std::vector<std::string>& args)
                 return std::nullopt;
             }
             gui.measureLeds = leds;
+        } else if (arg == "--measure-mode" && hasValue) {
+            const std::string& mode = args[++i];
+            if (mode != "continuous" && mode != "automatic") {
+                std::fprintf(stderr, "ledstation gui: --measure-mode is continuous or automatic\n");
+                return std::nullopt;
+            }
+            gui.measureAutomatic = mode == "automatic";
         } else {
             std::fprintf(stderr, "ledstation gui: %s '%s'\n",
                          arg.starts_with("--") ? "missing value or unknown option" : "unexpected",
@@ -93,9 +101,10 @@ long ResidentKilobytes() {
     return 0;
 }
 
-// Runs `leds` LEDs continuously from the window's own command and prints the longest time the
-// event loop went without a turn, the rate, and the memory before, halfway and after.
-void MeasureResponsiveness(MainWindow& window, Station& station, int leds) {
+// Runs `leds` LEDs continuously (or automatically, with the box window shown) from the window's
+// own commands and prints the longest time the event loop went without a turn, the rate, and the
+// memory before, halfway and after.
+void MeasureResponsiveness(MainWindow& window, Station& station, int leds, bool automatic) {
     // Lives as long as the window.
     struct Measurement : QObject {
         ResponsivenessProbe probe;
@@ -107,7 +116,8 @@ void MeasureResponsiveness(MainWindow& window, Station& station, int leds) {
     auto* m = new Measurement;
     m->setParent(&window);
     m->poll.setInterval(5);
-    QObject::connect(&m->poll, &QTimer::timeout, &window, [&window, &station, m, leds] {
+    const char* mode = automatic ? "automatic" : "continuous";
+    QObject::connect(&m->poll, &QTimer::timeout, &window, [&window, &station, m, leds, mode] {
         const int tested = station.cycle.Counters().Tested();
         if (m->halfway == 0 && tested >= leds / 2)
             m->halfway = ResidentKilobytes();
@@ -119,8 +129,8 @@ void MeasureResponsiveness(MainWindow& window, Station& station, int leds) {
         m->poll.stop();
         m->probe.Stop();
         const double seconds = static_cast<double>(m->clock.elapsed()) / 1000.0;
-        std::printf("%d LEDs in %.2f s (%.0f LEDs/s) in continuous mode\n", tested, seconds,
-                    seconds > 0 ? tested / seconds : 0.0);
+        std::printf("%d LEDs in %.2f s (%.0f LEDs/s) in %s mode\n", tested, seconds,
+                    seconds > 0 ? tested / seconds : 0.0, mode);
         std::printf("longest gap between event-loop turns: %.2f ms (%lld turns)\n",
                     m->probe.LongestGapMs(), m->probe.Ticks());
         std::printf("VmRSS: %ld kB before, %ld kB halfway, %ld kB after\n", m->before, m->halfway,
@@ -129,10 +139,15 @@ void MeasureResponsiveness(MainWindow& window, Station& station, int leds) {
         // Straight out: the close question is for the operator.
         QCoreApplication::exit(0);
     });
-    QTimer::singleShot(500, &window, [&window, m] {
+    QTimer::singleShot(500, &window, [&window, m, automatic] {
         m->clock.start();
         m->probe.Start();
-        window.CommandAction(Command::ContinuousTest)->trigger();
+        if (automatic) {
+            window.CommandAction(Command::ShowGrading)->trigger();
+            window.CommandAction(Command::AutomaticTest)->trigger();
+        } else {
+            window.CommandAction(Command::ContinuousTest)->trigger();
+        }
         m->poll.start();
     });
 }
@@ -219,8 +234,11 @@ int RunGui(int& argc, char** argv) {
         window.show();
     }
     if (gui->measureLeds)
-        MeasureResponsiveness(window, station, *gui->measureLeds);
+        MeasureResponsiveness(window, station, *gui->measureLeds, gui->measureAutomatic);
     const int code = QApplication::exec();
+    // The window waits for its worker and its polls as it goes: neither may be left waiting
+    // for a message box that no event loop shows any more.
+    notifier.Close();
     notifier.SetParentWidget(nullptr);
     return code;
 }

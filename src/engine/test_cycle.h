@@ -51,6 +51,8 @@ class TestCycle {
 
     // "清空测试数据": counters to 0 and the LED index back to 0.
     void ClearTestData();
+    // A new standard file empties the result list: the next LED is its row 1 again.
+    void ResetLedIndex() { nextIndex_ = 0; }
     // "扣除背景光": stores the dark spectrum of each chip in use into `darks`.
     void StoreDark(ChipDarks& darks);
 

@@ -32,27 +32,29 @@ bool HandlerLink::OpenHandlerPort() {
 }
 
 bool HandlerLink::BeginAutomaticRun() {
-    if (clearing_) {
-        notifier_.Inform("请先停止手动清料!");
+    Mode held = Mode::Idle;
+    if (!mode_.compare_exchange_strong(held, Mode::Automatic)) {
+        if (held == Mode::Clearing)
+            notifier_.Inform("请先停止手动清料!");
         return false;
     }
     handshake_.ResetStartRequest();
     book_.BeginRun();
-    automatic_ = true;
     return true;
 }
 
 void HandlerLink::EndAutomaticRun() {
-    automatic_ = false;
+    Mode automatic = Mode::Automatic;
+    mode_.compare_exchange_strong(automatic, Mode::Idle);
 }
 
 void HandlerLink::StartPollTick() {
-    if (automatic_)
+    if (AutomaticRunning())
         handshake_.StartPollTick();
 }
 
 void HandlerLink::StatusPollTick() {
-    if (!automatic_ || !serial_.IsOpen() || handshake_.CycleBusy())
+    if (!AutomaticRunning() || !serial_.IsOpen() || handshake_.CycleBusy())
         return;
     const std::optional<Report> report =
         AwaitReport({kFirstBytesAttempts, /*takeFlags=*/true, /*takeCounts=*/true,
@@ -72,7 +74,8 @@ void HandlerLink::StatusPollTick() {
 }
 
 bool HandlerLink::StartClearing() {
-    if (automatic_) {
+    Mode held = Mode::Idle;
+    if (!mode_.compare_exchange_strong(held, Mode::Clearing) && held == Mode::Automatic) {
         notifier_.Inform("请先停止自动测试!");
         return false;
     }
@@ -114,6 +117,8 @@ void HandlerLink::ClearingPollTick() {
 void HandlerLink::StopClearing() {
     handshake_.WriteCommand(kStopClearingCommand);
     clearing_ = false;
+    Mode clearing = Mode::Clearing;
+    mode_.compare_exchange_strong(clearing, Mode::Idle);
 }
 
 void HandlerLink::AddBoxClosedListener(BoxClosedListener listener) {

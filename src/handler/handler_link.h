@@ -48,14 +48,15 @@ class HandlerLink {
     // Opens the serial line (box-tracking mode only).
     bool OpenHandlerPort();
     bool SerialOpen() const { return serial_.IsOpen(); }
-    // A serial read failed: the program is to shut down.
+    // A serial read failed and the operator has been told: the program is to shut down.
     bool ShutdownRequested() const { return serial_.ReadFailed(); }
 
-    // The automatic run as far as the handler is concerned. Refused while clearing
-    // ("请先停止手动清料!").
+    // The automatic run as far as the handler is concerned. Refused while clearing, also while
+    // clearing still waits for the handler's count report ("请先停止手动清料!"), and during
+    // another automatic run.
     bool BeginAutomaticRun();
     void EndAutomaticRun();
-    bool AutomaticRunning() const { return automatic_; }
+    bool AutomaticRunning() const { return mode_ == Mode::Automatic; }
 
     // Timer 1 (1 ms): the start poll, during an automatic run.
     void StartPollTick();
@@ -64,7 +65,8 @@ class HandlerLink {
     void StatusPollTick();
 
     // "开始清料": refused during an automatic run ("请先停止自动测试!"); without the serial line or
-    // without the handler's count report it stops again with "数据异常!".
+    // without the handler's count report it stops again with "数据异常!". From the moment it is
+    // called no automatic run can begin, even on another thread, until clearing stops.
     bool StartClearing();
     // Timer 5 (50 ms) while clearing: confirmed boxes holding any LED are closed.
     void ClearingPollTick();
@@ -79,6 +81,8 @@ class HandlerLink {
     LinkDisplay Display() const;
 
   private:
+    // An automatic run and clearing exclude each other; either claims the link whole.
+    enum class Mode { Idle, Automatic, Clearing };
     enum class Report { BoxFlags, BoxCounts };
     struct AwaitRules {
         int firstBytesAttempts;
@@ -98,8 +102,8 @@ class HandlerLink {
     BoxBook& book_;
     Clock& pauseClock_;
     Notifier& notifier_;
-    std::atomic<bool> automatic_{false};
-    std::atomic<bool> clearing_{false};
+    std::atomic<Mode> mode_{Mode::Idle};
+    std::atomic<bool> clearing_{false};  // clearing has begun: the clearing poll runs
     std::vector<BoxClosedListener> listeners_;
     mutable std::mutex displayMutex_;
     LinkDisplay display_;

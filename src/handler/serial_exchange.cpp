@@ -35,8 +35,10 @@ bool SerialExchange::ReadAvailable() {
     const std::optional<std::vector<uint8_t>> bytes = port_.ReadQueued(kReceiveBufferSize);
     if (!bytes) {
         open_ = false;
-        readFailed_ = true;
         notifier_.Inform("读串口失败!,点击确定关闭程序");
+        // Only once the operator has confirmed: whoever shuts the program down on it waits
+        // for the message.
+        readFailed_ = true;
         return false;
     }
     if (bytes->empty())

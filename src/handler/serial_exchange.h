@@ -29,10 +29,10 @@ class SerialExchange {
     // Starts a new exchange: purges the line, empties the buffer and sends the hex text's bytes.
     bool SendHexText(std::string_view hexText);
 
-    // Appends what the line has queued to the exchange and returns it as hex text. A read error
-    // shows "读串口失败!,点击确定关闭程序", closes the link and returns false: the program is to
-    // shut down. Bytes beyond the buffer's 1024 are not stored, but they stay in the text, so
-    // an overlong report never looks complete.
+    // Appends what the line has queued to the exchange and to its hex text. A read error
+    // closes the link, shows "读串口失败!,点击确定关闭程序" and, once that returns, marks the
+    // program to shut down; it returns false. Bytes beyond the buffer's 1024 are not stored, but
+    // they stay in the text, so an overlong report never looks complete.
     bool ReadAvailable();
 
     // Drops what this exchange has received so far.

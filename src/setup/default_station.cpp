@@ -12,6 +12,8 @@
 #include "engine/standard_file.h"
 #include "grading/column_name.h"
 #include "handler/bin_map_file.h"
+#include "instruments/sim/detector_model.h"
+#include "instruments/sim/virtual_fixture.h"
 #include "setup/settings_files.h"
 
 namespace led {
@@ -146,9 +148,10 @@ std::string EmptyPrintSettings() {
 SystemSettings DefaultSystemSettings() {
     SystemSettings settings;
     settings.MachineType = kMachineType;
-    settings.VRoffsetA = 0.010;
-    settings.VRoffsetB = 0.010;
-    settings.VRoffsetC = 0.010;
+    // The virtual fixture's VF lead drop, the same for all three chips.
+    settings.VRoffsetA = kFixtureVfOffsetVolts;
+    settings.VRoffsetB = kFixtureVfOffsetVolts;
+    settings.VRoffsetC = kFixtureVfOffsetVolts;
     settings.CheckCount = 0;
     settings.ValidCount = 0;
     settings.SentBinDelay = 2;
@@ -156,14 +159,15 @@ SystemSettings DefaultSystemSettings() {
     return settings;
 }
 
-// 2048 pixels from 340 nm to about 1031 nm.
+// The simulated spectrometer's own pixel wavelengths: 2048 pixels from 340 nm to about 1031 nm.
 SpectrometerSettings DefaultSpectrometerSettings() {
+    const PixelPolynomial polynomial;
     SpectrometerSettings settings;
-    settings.Pixels = 2048;
-    settings.Intercept = 340.0;
-    settings.FirstCoeff = 0.3542;
-    settings.SecondCoeff = -0.0000080;
-    settings.ThirdCoeff = 0.0;
+    settings.Pixels = polynomial.pixels;
+    settings.Intercept = polynomial.intercept;
+    settings.FirstCoeff = polynomial.first;
+    settings.SecondCoeff = polynomial.second;
+    settings.ThirdCoeff = polynomial.third;
     settings.IniTimeRate = 100;
     settings.WaitInteDelay = 5;
     return settings;

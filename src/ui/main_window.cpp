@@ -18,6 +18,7 @@
 #include "engine/station.h"
 #include "reports/data_log.h"
 #include "ui/about_dialog.h"
+#include "ui/box_window.h"
 #include "ui/chromaticity_plot.h"
 #include "ui/file_bar.h"
 #include "ui/file_picker.h"
@@ -63,6 +64,7 @@ constexpr const char* kNotYetAvailable = "此功能暂未开放";
 constexpr const char* kStopTestFirst = "请先停止测试!";
 constexpr const char* kConfirmClose = "确定要关闭吗？";
 constexpr const char* kLoginBeforeAddingUsers = "请先登录再添加用户!";
+constexpr const char* kBoxClosed = "料盒 %d 已满: BIN %d, 数量 %d";
 
 const char* LevelText(UserLevel level) {
     switch (level) {
@@ -113,6 +115,7 @@ MainWindow::MainWindow(Station& station, MainWindowServices services, QWidget* p
     : QMainWindow(parent),
       station_(station),
       services_(std::move(services)),
+      handler_(station.Handler()),
       listener_(
           this,
           [this](std::shared_ptr<const LedReport> report) { feed_->Receive(std::move(report)); },
@@ -136,6 +139,11 @@ MainWindow::MainWindow(Station& station, MainWindowServices services, QWidget* p
 
     speedTimer_.setInterval(kSpeedTickMs);
     connect(&speedTimer_, &QTimer::timeout, feed_, &ResultFeed::TickSpeed);
+    connect(&handler_, &HandlerControl::clearingStarted, this, &MainWindow::ClearingStarted);
+    connect(&handler_, &HandlerControl::clearingStopped, this, &MainWindow::ClearingStopped);
+    connect(&handler_, &HandlerControl::boxClosed, this, &MainWindow::ShowClosedBox);
+    connect(&handler_, &HandlerControl::refreshDue, this, &MainWindow::ShowHandlerFields);
+    connect(&handler_, &HandlerControl::shutdownRequested, this, &MainWindow::ShutDownOnRequest);
 
     const int menuHeight = menuBar()->sizeHint().height();
     resize(ReferenceBoard::kReferenceSize.width(),
@@ -146,9 +154,11 @@ MainWindow::MainWindow(Station& station, MainWindowServices services, QWidget* p
 }
 
 MainWindow::~MainWindow() {
-    // The worker reports to the panels: it ends before they go.
+    // The worker reports to the panels and the polls to the handler's fields: both end before
+    // they go.
     runner_.Stop();
     runner_.Wait();
+    handler_.Stop();
 }
 
 QAction* MainWindow::CommandAction(Command command) const {
@@ -178,6 +188,8 @@ void MainWindow::BuildMenus() {
         actions_[command] = action;
     }
     CommandAction(Command::SingleTest)->setShortcut(Qt::Key_F5);
+    // Ticked while the automatic test runs.
+    CommandAction(Command::AutomaticTest)->setCheckable(true);
     CommandAction(Command::SpectrumView)->setChecked(true);
     CommandAction(Command::ChromaticityView)->setChecked(true);
     listModes_->addAction(CommandAction(Command::SingleLineDisplay));
@@ -286,6 +298,15 @@ void MainWindow::BuildPanels() {
 
     fileBar_ = new FileBar;
     board_->Place(fileBar_, kFileBarPlace);
+
+    sidePanel_->SetHandlerShown(station_.BoxTracking());
+    boxWindow_ = new BoxWindow([this] { return handler_.Snapshot(); }, this);
+    boxWindow_->ShowBins(station_.recipe.binTable, station_.settings.MachineType);
+    boxWindow_->ShowOffsets(OffsetRows(station_.Smu()));
+    connect(boxWindow_, &BoxWindow::startClearingClicked, this,
+            [this] { Run(Command::StartClearing); });
+    connect(boxWindow_, &BoxWindow::stopClearingClicked, this,
+            [this] { Run(Command::StopClearing); });
 }
 
 void MainWindow::SizeListColumns() {
@@ -356,6 +377,12 @@ void MainWindow::ApplyActivity() {
     for (const auto& [command, action] : toolActions_)
         action->setEnabled(ToolEnabled(command, activity_));
     statusStrip_->RightsButton()->setEnabled(RightsButtonEnabled(activity_));
+    // The check mark follows the run, not the click: "停止测试" takes it off at once.
+    CommandAction(Command::AutomaticTest)
+        ->setChecked(activity_.phase == TestPhase::Automatic && !activity_.stopping);
+    boxWindow_->StartClearingButton()->setEnabled(
+        CommandEnabled(Command::StartClearing, activity_));
+    boxWindow_->StopClearingButton()->setEnabled(CommandEnabled(Command::StopClearing, activity_));
 }
 
 void MainWindow::Run(Command command) {
@@ -390,16 +417,26 @@ void MainWindow::Run(Command command) {
             return;
         case Command::History:
             return ViewHistory();
+        case Command::ShowGrading:
+            return ShowBoxWindow();
         case Command::SingleTest:
             return RunSingleTest();
         case Command::ContinuousTest:
             return StartContinuous(false);
         case Command::Retest:
             return StartContinuous(true);
+        case Command::AutomaticTest:
+            return StartAutomatic();
         case Command::StopTest:
             return StopTest();
+        case Command::StartClearing:
+            return StartClearing();
+        case Command::StopClearing:
+            return StopClearing();
         case Command::ClearTestData:
             return ClearTestData();
+        case Command::ClearBoxes:
+            return ClearBoxes();
         case Command::OrdinaryUser:
             return SetUserLevel(UserLevel::Ordinary);
         case Command::AddUser:
@@ -410,8 +447,7 @@ void MainWindow::Run(Command command) {
         case Command::Contact:
             return;  // nothing behind them
         default:
-            // The dialogs of these commands, and the automatic test with the handler, come with
-            // their own parts of the station.
+            // The dialogs of these commands come with their own parts of the station.
             return NotYetAvailable();
     }
 }
@@ -450,10 +486,18 @@ void MainWindow::StartContinuous(bool retest) {
     ApplyActivity();
 }
 
+void MainWindow::StartAutomatic() {
+    // Refused by the link while the boxes are being cleared ("请先停止手动清料!").
+    if (!Testing() && runner_.StartAutomatic(station_.Handler(), station_.BoxTracking())) {
+        handler_.AutomaticStarted();
+        activity_.phase = TestPhase::Automatic;
+    }
+    ApplyActivity();
+}
+
 void MainWindow::StopTest() {
     if (!Testing())
         return;
-    handlerTimers_.StopAutomatic();
     runner_.Stop();
     // The worker finishes the LED in hand; the menus return when it reports its end.
     activity_.stopping = true;
@@ -464,9 +508,14 @@ void MainWindow::RunEnded() {
     if (!inSingleTest_)
         runner_.Wait();  // the worker has ended: its thread is joined at once
     feed_->EndOfRun();
+    const bool automatic = activity_.phase == TestPhase::Automatic;
     activity_.phase = TestPhase::Tested;
     activity_.stopping = false;
     ApplyActivity();
+    if (automatic)
+        handler_.AutomaticEnded();
+    if (shutdownAsked_)
+        close();
 }
 
 void MainWindow::ClearTestData() {
@@ -490,6 +539,65 @@ void MainWindow::ClearPlots() {
         spectrumPlot_->SetChipSpectrum(chip, {}, {}, 0.0);
 }
 
+void MainWindow::StartClearing() {
+    if (activity_.clearing)
+        return;
+    // The menus of clearing while the link starts it; during an automatic test the link refuses
+    // ("请先停止自动测试!") and nothing changes here.
+    if (activity_.phase != TestPhase::Automatic) {
+        activity_.clearing = true;
+        ApplyActivity();
+    }
+    handler_.StartClearing();
+}
+
+void MainWindow::ClearingStarted(bool started) {
+    // Without the serial line or the handler's count report clearing has stopped again.
+    if (!started && !clearingStopAsked_) {
+        activity_.clearing = false;
+        ApplyActivity();
+    }
+}
+
+void MainWindow::StopClearing() {
+    if (!activity_.clearing || clearingStopAsked_)
+        return;
+    clearingStopAsked_ = true;
+    handler_.StopClearing();
+}
+
+void MainWindow::ClearingStopped() {
+    clearingStopAsked_ = false;
+    activity_.clearing = false;
+    ApplyActivity();
+}
+
+void MainWindow::ClearBoxes() {
+    if (!CommandEnabled(Command::ClearBoxes, activity_))
+        return;
+    station_.Boxes().ClearBoxes();
+    boxWindow_->Refresh();
+}
+
+void MainWindow::ShowBoxWindow() {
+    boxWindow_->ShowBins(station_.recipe.binTable, station_.settings.MachineType);
+    boxWindow_->show();
+    boxWindow_->raise();
+    boxWindow_->activateWindow();
+}
+
+void MainWindow::ShowHandlerFields() {
+    const LinkDisplay link = station_.Handler().Display();
+    sidePanel_->ShowHandler(
+        {QString::number(link.confirmedCount),
+         link.lastClosedCount ? QString::number(*link.lastClosedCount) : QString(),
+         QString::fromStdString(link.lastReceivedText)});
+}
+
+void MainWindow::ShowClosedBox(const ClosedBox& box) {
+    fileBar_->ShowNote(QString::fromStdString(Printf(kBoxClosed, box.box, box.bin, box.quantity)));
+}
+
 void MainWindow::NewFile() {
     if (Testing())
         return;
@@ -507,19 +615,20 @@ void MainWindow::OpenFile() {
     if (Testing())
         return;
     const QString fileName = services_.files.OpenFileName(this, StandardFileKind());
-    if (!fileName.isEmpty())
-        LoadRecipe(fileName);
+    // The emptied result list numbers its rows from 1 again.
+    if (!fileName.isEmpty() && LoadRecipe(fileName))
+        station_.cycle.ResetLedIndex();
 }
 
-void MainWindow::LoadRecipe(const QString& fileName) {
+bool MainWindow::LoadRecipe(const QString& fileName) {
     const fs::path path = ToPath(fileName);
     switch (LoadRecipeFile(path, station_.settings.MachineType, station_.recipe)) {
         case RecipeLoad::CannotOpen:
             station_.Notify().Inform("文件打开失败!");
-            return;
+            return false;
         case RecipeLoad::WrongType:
             station_.Notify().Inform("文件类型不正确!");
-            return;
+            return false;
         case RecipeLoad::Loaded:
             break;
     }
@@ -528,6 +637,8 @@ void MainWindow::LoadRecipe(const QString& fileName) {
     fileBar_->ShowFile(FromPath(path));
     feed_->Rebuild(station_.recipe, station_.settings.MachineType);
     SizeListColumns();
+    boxWindow_->ShowBins(station_.recipe.binTable, station_.settings.MachineType);
+    return true;
 }
 
 void MainWindow::SaveFile() {
@@ -582,11 +693,13 @@ void MainWindow::ShowAbout() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (Testing()) {
-        station_.Notify().Inform(kStopTestFirst);
+        // A shutdown the link asked for closes at the end of the run, without a message.
+        if (!shutdownAsked_)
+            station_.Notify().Inform(kStopTestFirst);
         event->ignore();
         return;
     }
-    if (!station_.Notify().Confirm(kConfirmClose)) {
+    if (!shutdownAsked_ && !station_.Notify().Confirm(kConfirmClose)) {
         event->ignore();
         return;
     }
@@ -594,10 +707,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void MainWindow::ShutDownOnRequest() {
+    shutdownAsked_ = true;
+    StopTest();
+    close();
+}
+
 void MainWindow::Shutdown() {
+    // The handler's polls end with the window: a poll may be waiting for a message box, which
+    // the program answers for the operator once the event loop is over.
     speedTimer_.stop();
-    handlerTimers_.StopAutomatic();
-    handlerTimers_.StopClearing();
+    boxWindow_->hide();
     screenSaver_->Release();
 }
 

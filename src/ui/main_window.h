@@ -10,7 +10,7 @@
 #include "engine/test_runner.h"
 #include "engine/user_level.h"
 #include "ui/command_states.h"
-#include "ui/handler_timers.h"
+#include "ui/handler_control.h"
 #include "ui/main_commands.h"
 #include "ui/queued_test_listener.h"
 
@@ -21,6 +21,7 @@ class QUrl;
 
 namespace led {
 
+class BoxWindow;
 class ChromaticityPlot;
 class FileBar;
 class FilePicker;
@@ -41,10 +42,11 @@ struct MainWindowServices {
 
 // The station's one window: the menus with every command, the toolbar, the rights strip, the
 // side panel, the result, statistics and bin statistics lists, the two plots and the file bar,
-// placed on the 1280 x 768 reference screen and scaled to the window. It runs the test commands
-// through a TestRunner whose reports come back to the GUI thread, and keeps every command, menu
-// and button usable only where the state of testing allows it. The station must be started up
-// before the window is made.
+// placed on the 1280 x 768 reference screen and scaled to the window, and the box window beside
+// it. It runs the test commands through a TestRunner whose reports come back to the GUI thread,
+// the handler's polls and clearing through a HandlerControl, and keeps every command, menu and
+// button usable only where the state of testing allows it. The station must be started up (and
+// in box-tracking mode the handler's serial line opened) before the window is made.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -63,6 +65,8 @@ class MainWindow : public QMainWindow {
 
     const StationActivity& Activity() const { return activity_; }
     bool Testing() const { return activity_.Testing(); }
+    // "显示分级": made hidden with the window.
+    BoxWindow* BoxesWindow() const { return boxWindow_; }
 
     // A later start of the program asked for the window.
     void Activate();
@@ -83,15 +87,25 @@ class MainWindow : public QMainWindow {
 
     void RunSingleTest();
     void StartContinuous(bool retest);
+    void StartAutomatic();
     void StopTest();
     void RunEnded();
     void ClearTestData();
     void StoreDark();
     void ClearPlots();
 
+    void StartClearing();
+    void StopClearing();
+    void ClearingStarted(bool started);
+    void ClearingStopped();
+    void ClearBoxes();
+    void ShowBoxWindow();
+    void ShowHandlerFields();
+    void ShowClosedBox(const ClosedBox& box);
+
     void NewFile();
     void OpenFile();
-    void LoadRecipe(const QString& fileName);
+    bool LoadRecipe(const QString& fileName);
     void SaveFile();
     void SaveFileAs();
     void SaveResults();
@@ -100,12 +114,16 @@ class MainWindow : public QMainWindow {
     void ToggleRights();
     void AddUser();
     void ShowAbout();
+    // A failed serial read: the program ends as on closing, without the question.
+    void ShutDownOnRequest();
     void Shutdown();
 
     Station& station_;
     MainWindowServices services_;
     StationActivity activity_;
     bool inSingleTest_ = false;
+    bool clearingStopAsked_ = false;
+    bool shutdownAsked_ = false;
 
     std::map<Command, QAction*> actions_;
     std::array<QMenu*, kTopMenuCount> menus_{};
@@ -123,9 +141,10 @@ class MainWindow : public QMainWindow {
     ChromaticityPlot* chromaticityPlot_ = nullptr;
     FileBar* fileBar_ = nullptr;
     ResultFeed* feed_ = nullptr;
+    BoxWindow* boxWindow_ = nullptr;
 
     QTimer speedTimer_;
-    HandlerTimers handlerTimers_;
+    HandlerControl handler_;
     std::unique_ptr<ScreenSaverInhibitor> screenSaver_;
 
     // Last: a run still active when the window goes is stopped before anything it reports to.

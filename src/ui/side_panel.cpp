@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -82,11 +83,46 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
     }
     counters->setColumnStretch(1, 1);
     layout->addLayout(counters);
+
+    handler_ = new QWidget(this);
+    handler_->setObjectName(QStringLiteral("handlerFields"));
+    auto* handler = new QGridLayout(handler_);
+    handler->setContentsMargins(0, 12, 0, 0);
+    handler->setHorizontalSpacing(6);
+    handler->setVerticalSpacing(10);
+    confirmed_ = ValueField("confirmedBoxesField");
+    lastClosed_ = ValueField("closedCountField");
+    received_ = new QLineEdit(handler_);
+    received_->setObjectName(QStringLiteral("receivedField"));
+    received_->setReadOnly(true);
+    received_->setFocusPolicy(Qt::NoFocus);
+    handler->addWidget(new QLabel(QStringLiteral("确认料盒")), 0, 0);
+    handler->addWidget(confirmed_, 0, 1);
+    handler->addWidget(new QLabel(QStringLiteral("满盒数量")), 1, 0);
+    handler->addWidget(lastClosed_, 1, 1);
+    handler->addWidget(new QLabel(QStringLiteral("串口数据")), 2, 0, 1, 2);
+    handler->addWidget(received_, 3, 0, 1, 2);
+    handler->setColumnStretch(1, 1);
+    layout->addWidget(handler_);
     layout->addStretch(1);
+    ShowHandler({QStringLiteral("0"), QString(), QString()});
 }
 
 QPushButton* SidePanel::Button(PanelButton button) const {
     return buttons_[static_cast<size_t>(button)];
+}
+
+void SidePanel::SetHandlerShown(bool shown) {
+    handler_->setVisible(shown);
+}
+
+void SidePanel::ShowHandler(const HandlerTexts& texts) {
+    confirmed_->setText(texts.confirmed);
+    lastClosed_->setText(texts.lastClosed);
+    if (received_->text() != texts.received) {
+        received_->setText(texts.received);
+        received_->setCursorPosition(0);
+    }
 }
 
 void SidePanel::ShowCounters(const CounterTexts& texts) {

@@ -6,6 +6,7 @@
 #include "ui/command_states.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace led {
@@ -20,7 +21,15 @@ struct CounterTexts {
     QString speed;     // thousands per hour
 };
 
-// The test control panel at the left: the six test buttons and the counter fields.
+// What the side panel shows of the handler in box-tracking mode.
+struct HandlerTexts {
+    QString confirmed;   // boxes confirmed by the last flag report
+    QString lastClosed;  // LEDs in the box closed last
+    QString received;    // the last text received on the serial line
+};
+
+// The test control panel at the left: the six test buttons, the counter fields and, in
+// box-tracking mode, the handler's fields.
 class SidePanel : public QWidget {
     Q_OBJECT
 
@@ -31,6 +40,9 @@ class SidePanel : public QWidget {
 
     QPushButton* Button(PanelButton button) const;
     void ShowCounters(const CounterTexts& texts);
+    // The handler's fields are there in box-tracking mode only.
+    void SetHandlerShown(bool shown);
+    void ShowHandler(const HandlerTexts& texts);
 
   signals:
     void clicked(led::PanelButton button);
@@ -43,6 +55,10 @@ class SidePanel : public QWidget {
     QLabel* yield_;
     QLabel* testTime_;
     QLabel* speed_;
+    QWidget* handler_;
+    QLabel* confirmed_;
+    QLabel* lastClosed_;
+    QLineEdit* received_;
 };
 
 }  // namespace led

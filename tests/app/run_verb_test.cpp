@@ -1,38 +1,21 @@
 // `ledstation run` end to end: a new station folder, a headless run of the default lot and the
 // data log it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
 
 #include "common/printf.h"
 #include "common/text_file.h"
+#include "support/ledstation_program.h"
+#include "support/temp_dir.h"
 
 namespace led {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-Result Ledstation(const std::string& args) {
-    const std::string command = std::string(LEDSTATION_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    Result result;
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, read);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using testing::ProgramRun;
+using testing::RunLedstation;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -88,24 +71,19 @@ DataLog ReadLog(const fs::path& path) {
 class RunVerbTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ledstation_run_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        station_ = (dir_ / "station").string();
-        const Result init = Ledstation("init " + station_);
+        const ProgramRun init = RunLedstation("init " + station_);
         ASSERT_EQ(init.exitCode, 0) << init.output;
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    fs::path dir_;
-    std::string station_;
+    const testing::TempDir dir_;
+    const std::string station_ = (dir_ / "station").string();
 };
 
 TEST_F(RunVerbTest, AFastContinuousRunOfTheDefaultLotLeavesALogWhoseCountsAddUp) {
     const fs::path log_path = dir_ / "run.Log";
-    const Result run =
-        Ledstation("run --station-dir " + station_ +
-                   " --mode continuous --count 1000 --fast --log " + log_path.string());
+    const ProgramRun run =
+        RunLedstation("run --station-dir " + station_ +
+                      " --mode continuous --count 1000 --fast --log " + log_path.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("tested 1000,"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("data log: " + log_path.string()), std::string::npos);
@@ -136,8 +114,8 @@ TEST_F(RunVerbTest, AFastContinuousRunOfTheDefaultLotLeavesALogWhoseCountsAddUp)
 TEST_F(RunVerbTest, TheSameSeedGivesTheSameLedsInEveryMode) {
     const auto data_of = [&](const std::string& mode, const std::string& name) {
         const fs::path log_path = dir_ / name;
-        const Result run = Ledstation("run --station-dir " + station_ + " --mode " + mode +
-                                      " --count 40 --seed 5 --log " + log_path.string());
+        const ProgramRun run = RunLedstation("run --station-dir " + station_ + " --mode " + mode +
+                                             " --count 40 --seed 5 --log " + log_path.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return ReadLog(log_path).dataLines;
     };
@@ -153,10 +131,10 @@ TEST_F(RunVerbTest, AnAutomaticRunWithBoxTrackingClosesTheFullBoxesAndKeepsTheBi
     const fs::path log_path = dir_ / "auto.Log";
     const fs::path bin_map = fs::path(station_) / "System" / "Bin.binmap";
     const std::optional<std::string> free_boxes = ReadFileBytes(bin_map);
-    const Result run = Ledstation("run --station-dir " + station_ +
-                                  " --mode auto --box-tracking --count 400 --full-count 10"
-                                  " --undo-share 0.05 --log " +
-                                  log_path.string());
+    const ProgramRun run = RunLedstation("run --station-dir " + station_ +
+                                         " --mode auto --box-tracking --count 400 --full-count 10"
+                                         " --undo-share 0.05 --log " +
+                                         log_path.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     int undone = -1;
@@ -194,32 +172,32 @@ TEST_F(RunVerbTest, AnAutomaticRunWithBoxTrackingClosesTheFullBoxesAndKeepsTheBi
 
 TEST_F(RunVerbTest, AStationThatCannotStartOrWrongArgumentsEndTheRun) {
     fs::remove(fs::path(station_) / "System" / "System.sys");
-    const Result missing = Ledstation("run --station-dir " + station_);
+    const ProgramRun missing = RunLedstation("run --station-dir " + station_);
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("文件System.sys打开失败!"), std::string::npos);
     EXPECT_NE(missing.output.find("初始化失败!"), std::string::npos);
 
-    EXPECT_EQ(Ledstation("run --mode sometimes").exitCode, 2);
-    EXPECT_EQ(Ledstation("run --count 0").exitCode, 2);
-    EXPECT_EQ(Ledstation("run --count").exitCode, 2);
-    EXPECT_EQ(Ledstation("run --lot nosuchlot").exitCode, 2);
-    EXPECT_EQ(Ledstation("run --mode auto --full-count 0").exitCode, 2);
-    EXPECT_EQ(Ledstation("run --mode auto --undo-share 1.5").exitCode, 2);
-    EXPECT_EQ(Ledstation("run --handler-port").exitCode, 2);
+    EXPECT_EQ(RunLedstation("run --mode sometimes").exitCode, 2);
+    EXPECT_EQ(RunLedstation("run --count 0").exitCode, 2);
+    EXPECT_EQ(RunLedstation("run --count").exitCode, 2);
+    EXPECT_EQ(RunLedstation("run --lot nosuchlot").exitCode, 2);
+    EXPECT_EQ(RunLedstation("run --mode auto --full-count 0").exitCode, 2);
+    EXPECT_EQ(RunLedstation("run --mode auto --undo-share 1.5").exitCode, 2);
+    EXPECT_EQ(RunLedstation("run --handler-port").exitCode, 2);
 }
 
 TEST_F(RunVerbTest, WithoutTheHandlersSerialLineBoxTrackingTellsSoAndTestsOn) {
-    const Result run = Ledstation("run --station-dir " + station_ +
-                                  " --mode auto --box-tracking --count 5"
-                                  " --handler-port /nonexistent/ttyS2");
+    const ProgramRun run = RunLedstation("run --station-dir " + station_ +
+                                         " --mode auto --box-tracking --count 5"
+                                         " --handler-port /nonexistent/ttyS2");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("打开COM失败!"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("automatic: 5 LEDs"), std::string::npos) << run.output;
 }
 
 TEST_F(RunVerbTest, ALogThatCannotBeWrittenIsReported) {
-    const Result run = Ledstation("run --station-dir " + station_ + " --count 3 --log " +
-                                  (dir_ / "no" / "such" / "dir" / "x.Log").string());
+    const ProgramRun run = RunLedstation("run --station-dir " + station_ + " --count 3 --log " +
+                                         (dir_ / "no" / "such" / "dir" / "x.Log").string());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("测试数据保存失败!"), std::string::npos) << run.output;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/text_file.h"
+#include "support/temp_dir.h"
 
 namespace led {
 namespace {
@@ -13,16 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 class AtomicSaveTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("atomic_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+  protected:
+    const testing::TempDir dir_;
 };
 
 TEST_F(AtomicSaveTest, ReplacesTheTargetAndLeavesNoTemporaryFile) {

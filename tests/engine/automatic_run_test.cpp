@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "common/notifier.h"
@@ -25,6 +24,9 @@
 #include "instruments/sim/virtual_fixture.h"
 #include "setup/box_tracking_startup.h"
 #include "setup/startup.h"
+#include "support/ledstation_program.h"
+#include "support/recording_listener.h"
+#include "support/temp_dir.h"
 
 namespace led::testing {
 namespace {
@@ -33,37 +35,6 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class ReportLog final : public TestListener {
-  public:
-    void OnLedTested(std::shared_ptr<const LedReport> report) override {
-        std::lock_guard lock(mutex_);
-        reports_.push_back(std::move(report));
-        changed_.notify_all();
-    }
-    void OnRunFinished() override {
-        std::lock_guard lock(mutex_);
-        ++finished_;
-    }
-    bool AwaitReports(size_t count, milliseconds timeout = milliseconds(10000)) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return reports_.size() >= count; });
-    }
-    std::vector<std::shared_ptr<const LedReport>> Reports() const {
-        std::lock_guard lock(mutex_);
-        return reports_;
-    }
-    int Finished() const {
-        std::lock_guard lock(mutex_);
-        return finished_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::shared_ptr<const LedReport>> reports_;
-    int finished_ = 0;
-};
 
 class SilentView final : public StartupView {
   public:
@@ -74,25 +45,38 @@ class SilentView final : public StartupView {
 // A station folder as `ledstation init` makes it, so that the LEDs spread over several bins.
 class StationFolder {
   public:
-    StationFolder() {
-        std::string pattern = (fs::temp_directory_path() / "automatic_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        path_ = pattern;
-        const std::string command =
-            std::string(LEDSTATION_BINARY) + " init " + path_.string() + " > /dev/null";
-        ready_ = std::system(command.c_str()) == 0;
-    }
-    ~StationFolder() {
-        if (!path_.empty())
-            fs::remove_all(path_);
-    }
-    const fs::path& Path() const { return path_; }
+    const fs::path& Path() const { return dir_; }
     bool Ready() const { return ready_; }
 
   private:
-    fs::path path_;
-    bool ready_ = false;
+    TempDir dir_;
+    bool ready_ = RunLedstation("init " + dir_.Path().string()).exitCode == 0;
+};
+
+// A station on its own folder, started with the box-tracking steps, and a runner that reports
+// to log_.
+class StationRunTest : public ::testing::Test {
+  protected:
+    void StartStation(Instruments instruments, const StationOptions& options) {
+        ASSERT_TRUE(folder_.Ready());
+        station_ =
+            std::make_unique<Station>(folder_.Path(), std::move(instruments), notifier_, options);
+        SilentView view;
+        ASSERT_TRUE(StartupSequence(*station_, WithBoxTracking(*station_)).Run(view));
+        runner_ = std::make_unique<TestRunner>(station_->cycle, station_->Smu(), nullptr, log_);
+    }
+    void StopRunner() {
+        if (runner_) {
+            runner_->Stop();
+            runner_->Wait();
+        }
+    }
+
+    StationFolder folder_;
+    RecordingNotifier notifier_;
+    std::unique_ptr<Station> station_;
+    RecordingListener log_;
+    std::unique_ptr<TestRunner> runner_;
 };
 
 struct PortWrite {
@@ -112,17 +96,13 @@ std::vector<PortWrite> HandshakeOf(int box) {
 
 // The test plays the handler on the fixture's port registers and runs the start poll itself:
 // it raises the request, lets the station see it, lowers it, and records every byte written.
-class PortHandshakeRun : public ::testing::Test {
+class PortHandshakeRun : public StationRunTest {
   protected:
     void StartStation(bool boxTracking, int machineType = 0) {
-        ASSERT_TRUE(folder_.Ready());
-        station_ = std::make_unique<Station>(folder_.Path(), MakeInstruments({.seed = 5}),
-                                             notifier_, StationOptions{.boxTracking = boxTracking});
-        SilentView view;
-        ASSERT_TRUE(StartupSequence(*station_, WithBoxTracking(*station_)).Run(view));
+        ASSERT_NO_FATAL_FAILURE(StationRunTest::StartStation(MakeInstruments({.seed = 5}),
+                                                             {.boxTracking = boxTracking}));
         if (machineType > 0)
             station_->settings.MachineType = machineType;
-        runner_ = std::make_unique<TestRunner>(station_->cycle, station_->Smu(), nullptr, log_);
         Ports().SetWriteListener([this](const HandlerPorts::PortWrite& write) {
             std::lock_guard lock(writesMutex_);
             writes_.push_back({write.port, write.value, station_->StationClock().NowMicros()});
@@ -130,12 +110,7 @@ class PortHandshakeRun : public ::testing::Test {
                 Ports().SetInput(kControlPort, 0);  // the test began: the drop check is over
         });
     }
-    void TearDown() override {
-        if (runner_) {
-            runner_->Stop();
-            runner_->Wait();
-        }
-    }
+    void TearDown() override { StopRunner(); }
 
     HandlerPorts& Ports() { return station_->Devices().fixture->ports(); }
 
@@ -160,11 +135,6 @@ class PortHandshakeRun : public ::testing::Test {
         return writes;
     }
 
-    StationFolder folder_;
-    RecordingNotifier notifier_;
-    std::unique_ptr<Station> station_;
-    ReportLog log_;
-    std::unique_ptr<TestRunner> runner_;
     std::mutex writesMutex_;
     std::vector<PortWrite> writes_;
 };
@@ -281,21 +251,16 @@ TEST_F(PortHandshakeRun, AMissingBinMapIsToldOncePerRunAndTestingGoesOn) {
 }
 
 // The station against the fixture's simulated handler, over a real pseudo-terminal.
-class HandlerRun : public ::testing::Test {
+class HandlerRun : public StationRunTest {
   protected:
     void StartStation(const SimulatedHandlerOptions& options) {
-        ASSERT_TRUE(folder_.Ready());
         Instruments instruments = MakeInstruments({.seed = 3, .handler = options});
         ASSERT_TRUE(instruments.handler);
         const std::string pty = instruments.handler->SerialDevicePath();
         ASSERT_FALSE(pty.empty());
-        station_ =
-            std::make_unique<Station>(folder_.Path(), std::move(instruments), notifier_,
-                                      StationOptions{.boxTracking = true, .handlerPort = pty});
-        SilentView view;
-        ASSERT_TRUE(StartupSequence(*station_, WithBoxTracking(*station_)).Run(view));
+        ASSERT_NO_FATAL_FAILURE(StationRunTest::StartStation(
+            std::move(instruments), {.boxTracking = true, .handlerPort = pty}));
         ASSERT_TRUE(station_->Handler().OpenHandlerPort());
-        runner_ = std::make_unique<TestRunner>(station_->cycle, station_->Smu(), nullptr, log_);
         polls_ = std::make_unique<HandlerPollLoop>(station_->Handler());
         station_->Handler().AddBoxClosedListener([this](const ClosedBox& box) {
             std::lock_guard lock(closedMutex_);
@@ -303,12 +268,11 @@ class HandlerRun : public ::testing::Test {
         });
     }
     void TearDown() override {
-        if (runner_) {
-            runner_->Stop();
-            runner_->Wait();
+        StopRunner();
+        if (polls_)
             polls_->Stop();
+        if (station_)
             Handler().Stop();
-        }
     }
 
     SimulatedHandler& Handler() { return *station_->Devices().handler; }
@@ -317,11 +281,6 @@ class HandlerRun : public ::testing::Test {
         return closed_;
     }
 
-    StationFolder folder_;
-    RecordingNotifier notifier_;
-    std::unique_ptr<Station> station_;
-    ReportLog log_;
-    std::unique_ptr<TestRunner> runner_;
     std::unique_ptr<HandlerPollLoop> polls_;
     std::mutex closedMutex_;
     std::vector<ClosedBox> closed_;

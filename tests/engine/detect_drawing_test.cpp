@@ -1,8 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "compact_calls.h"
 #include "engine/detect_drawing.h"
 #include "fake_instruments.h"
 
@@ -13,19 +12,7 @@ using ::testing::ElementsAreArray;
 
 // Compact calls: G group, C channel, P polarity, M a conduction reading with the page's drive.
 std::vector<std::string> Expand(const std::string& compact) {
-    std::vector<std::string> calls;
-    std::istringstream words(compact);
-    for (std::string w; words >> w;) {
-        if (w == "M") {
-            calls.push_back("SmuMeasureIF(2.8,5,4)");
-        } else {
-            const char* op = w[0] == 'G'   ? "SmuSelectPinGroup("
-                             : w[0] == 'C' ? "SmuSelectChannel("
-                                           : "SmuSetPolarity(";
-            calls.push_back(op + w.substr(1) + ")");
-        }
-    }
-    return calls;
+    return ExpandCalls(compact, {{"M", "SmuMeasureIF(2.8,5,4)"}});
 }
 
 struct DetectCase {

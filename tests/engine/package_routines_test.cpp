@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
+#include "compact_calls.h"
 #include "engine/judge_led.h"
 #include "engine/package_tester.h"
 #include "routine_test_support.h"
@@ -16,26 +16,12 @@ using ::testing::ElementsAreArray;
 // Compact call lists: G1 group, C3 channel, P0 polarity, IF conduction probe with chip 1's POL
 // drive, SEP colour probe, FLAG status flag, T2 the THY reading that tests chip 2.
 std::vector<std::string> Expand(const std::string& compact) {
-    std::vector<std::string> calls;
-    std::istringstream words(compact);
-    for (std::string w; words >> w;) {
-        if (w == "IF") {
-            calls.push_back("SmuMeasureIF(2.5,10,3)");
-        } else if (w == "SEP") {
-            calls.push_back("GetSeparationWavelength(1,0)");
-        } else if (w == "FLAG") {
-            calls.push_back("SmuStatusFlag()");
-        } else if (w[0] == 'G') {
-            calls.push_back("SmuSelectPinGroup(" + w.substr(1) + ")");
-        } else if (w[0] == 'C') {
-            calls.push_back("SmuSelectChannel(" + w.substr(1) + ")");
-        } else if (w[0] == 'P') {
-            calls.push_back("SmuSetPolarity(" + w.substr(1) + ")");
-        } else if (w[0] == 'T') {
-            calls.push_back("SmuMeasureTHY(" + w.substr(1) + ",0)");
-        }
-    }
-    return calls;
+    return ExpandCalls(compact, {{"IF", "SmuMeasureIF(2.5,10,3)"},
+                                 {"SEP", "GetSeparationWavelength(1,0)"},
+                                 {"FLAG", "SmuStatusFlag()"},
+                                 {"T1", "SmuMeasureTHY(1,0)"},
+                                 {"T2", "SmuMeasureTHY(2,0)"},
+                                 {"T3", "SmuMeasureTHY(3,0)"}});
 }
 
 // The relay, probe and chip-marking calls, in order.

@@ -11,6 +11,7 @@
 #include "engine/spectrum_acquirer.h"
 #include "fake_instruments.h"
 #include "setup/system_settings.h"
+#include "support/concat.h"
 
 namespace led::testing {
 
@@ -59,13 +60,6 @@ inline std::vector<std::string> ChipAcquisition(int chip, const std::string& tim
             "Emission_GetData_3LED(" + std::to_string(chip) + "," + time + "," +
                 std::to_string(averages) + ",3)",
             "SmuOutputOff(1,0)"};
-}
-
-inline std::vector<std::string> Concat(std::vector<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 // A chip tester on the scripted instruments; the recipe is filled in by each test.

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/printf.h"
 #include "engine/recipe.h"
+#include "engine/standard_file.h"
+#include "support/station_file_text.h"
 
 namespace led::testing {
 
@@ -156,6 +161,11 @@ inline Recipe SampleRecipe() {
         }
     }
     return r;
+}
+
+// The sample recipe's standard file as its reader gets it.
+inline std::vector<std::string> SampleLines() {
+    return Utf8Lines(WriteStandardFile(SampleRecipe(), FixedSaveTime()));
 }
 
 }  // namespace led::testing

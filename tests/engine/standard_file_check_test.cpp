@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/gbk.h"
-#include "common/text_file.h"
 #include "engine/standard_file.h"
 #include "sample_recipe.h"
 
@@ -9,25 +7,8 @@ namespace led {
 namespace {
 
 using testing::kSampleBins;
-using testing::SampleRecipe;
-
-std::vector<std::string> SampleLines() {
-    std::vector<std::string> lines = SplitLines(WriteStandardFile(SampleRecipe(), std::tm{}));
-    for (std::string& line : lines) {
-        line = GbkToUtf8(line);
-    }
-    return lines;
-}
-
-size_t LineStarting(const std::vector<std::string>& lines, std::string_view start) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].starts_with(start)) {
-            return i;
-        }
-    }
-    ADD_FAILURE() << "no line starts with " << start;
-    return 0;
-}
+using testing::LineStarting;
+using testing::SampleLines;
 
 TEST(CheckStandardFile, FindsNothingInAWrittenFile) {
     EXPECT_EQ(CheckStandardFile(SampleLines(), kSampleBins), std::vector<FormatFinding>());

@@ -2,56 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "common/gbk.h"
-#include "common/text_file.h"
 #include "sample_recipe.h"
 
 namespace led {
 namespace {
 
+using testing::FixedSaveTime;
 using testing::kSampleBins;
+using testing::LineStarting;
+using testing::SampleLines;
 using testing::SampleRecipe;
-
-std::tm SaveTime() {
-    std::tm time{};
-    time.tm_year = 2024 - 1900;
-    time.tm_mon = 4;
-    time.tm_mday = 7;
-    time.tm_hour = 9;
-    time.tm_min = 3;
-    return time;
-}
-
-// The file's bytes as the reader gets them: UTF-8 lines.
-std::vector<std::string> Utf8Lines(const std::string& bytes) {
-    std::vector<std::string> lines = SplitLines(bytes);
-    for (std::string& line : lines) {
-        line = GbkToUtf8(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> SampleLines() {
-    return Utf8Lines(WriteStandardFile(SampleRecipe(), SaveTime()));
-}
-
-// The index of the first line that starts with the text.
-size_t LineStarting(const std::vector<std::string>& lines, std::string_view start,
-                    size_t from = 0) {
-    for (size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].starts_with(start)) {
-            return i;
-        }
-    }
-    ADD_FAILURE() << "no line starts with " << start;
-    return 0;
-}
+using testing::Utf8Lines;
 
 TEST(StandardFile, WrittenReadAndWrittenAgainGivesTheSameBytes) {
-    const std::string first = WriteStandardFile(SampleRecipe(), SaveTime());
+    const std::string first = WriteStandardFile(SampleRecipe(), FixedSaveTime());
     Recipe fresh;
     ASSERT_TRUE(ReadStandardFile(Utf8Lines(first), kSampleBins, fresh));
-    EXPECT_EQ(WriteStandardFile(fresh, SaveTime()), first);
+    EXPECT_EQ(WriteStandardFile(fresh, FixedSaveTime()), first);
     EXPECT_EQ(fresh.binTable, SampleRecipe().binTable);
     EXPECT_EQ(fresh.chips[0].items[2].min, -5.0);
     EXPECT_EQ(fresh.chips[0].xyzQuadrangle[1].x, 1.0);
@@ -63,7 +30,7 @@ TEST(StandardFile, WrittenReadAndWrittenAgainGivesTheSameBytes) {
     other.chips[1].items.resize(kMaxItemsPerChip, other.chips[1].items[0]);
     other.binTable.columnNames.assign(102, "C1-IR");
     ASSERT_TRUE(ReadStandardFile(Utf8Lines(first), kSampleBins, other));
-    EXPECT_EQ(WriteStandardFile(other, SaveTime()), first);
+    EXPECT_EQ(WriteStandardFile(other, FixedSaveTime()), first);
 }
 
 TEST(StandardFile, WritesEveryLineInItsExactFormat) {
@@ -128,7 +95,7 @@ TEST(StandardFile, WritesEveryLineInItsExactFormat) {
         "BIN,    NAME,    MIN,    MAX,    \r\n"
         "0,   ,   ,    ,    \r\n"
         "1,   A1,   2.8000,    -3.0000,    \r\n";
-    EXPECT_EQ(WriteStandardFile(recipe, SaveTime()), expected);
+    EXPECT_EQ(WriteStandardFile(recipe, FixedSaveTime()), expected);
 }
 
 TEST(StandardFile, ReadsEachLineAsItsRulesSay) {
@@ -230,13 +197,13 @@ TEST(StandardFile, TheItemCountOfTheWaferLineSetsHowManyItemLinesAreRead) {
 }
 
 TEST(StandardFile, OnlyTheQk00WordOpensTheFile) {
-    const std::string before = WriteStandardFile(SampleRecipe(), SaveTime());
+    const std::string before = WriteStandardFile(SampleRecipe(), FixedSaveTime());
     for (const char* header : {"QK01   2024-5-7 9:3", "QK000", "", " QK0 0"}) {
         std::vector<std::string> lines = SampleLines();
         lines[0] = header;
         Recipe recipe = SampleRecipe();
         EXPECT_FALSE(ReadStandardFile(lines, kSampleBins, recipe)) << header;
-        EXPECT_EQ(WriteStandardFile(recipe, SaveTime()), before) << header;
+        EXPECT_EQ(WriteStandardFile(recipe, FixedSaveTime()), before) << header;
     }
     for (const char* header : {"QK00", "QK00   1999-12-31 23:59", "QK00 whenever"}) {
         std::vector<std::string> lines = SampleLines();

@@ -4,8 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <vector>
 
 #include "common/notifier.h"
@@ -13,54 +12,10 @@
 #include "engine/test_runner.h"
 #include "instruments/sim/virtual_fixture.h"
 #include "setup/default_station.h"
+#include "support/recording_listener.h"
 
 namespace led::testing {
 namespace {
-
-// Keeps every report; can hold the worker at a chosen LED until the test lets it go on.
-class RecordingListener final : public TestListener {
-  public:
-    void OnLedTested(std::shared_ptr<const LedReport> report) override {
-        std::unique_lock lock(mutex_);
-        reports_.push_back(std::move(report));
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return holdAt_ != static_cast<int>(reports_.size()); });
-    }
-    void OnRunFinished() override {
-        std::lock_guard lock(mutex_);
-        ++finished_;
-        changed_.notify_all();
-    }
-
-    void HoldAt(int count) {
-        std::lock_guard lock(mutex_);
-        holdAt_ = count;
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        holdAt_ = -1;
-        changed_.notify_all();
-    }
-    void AwaitReports(int count) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return static_cast<int>(reports_.size()) >= count; });
-    }
-    std::vector<std::shared_ptr<const LedReport>> Reports() const {
-        std::lock_guard lock(mutex_);
-        return reports_;
-    }
-    int Finished() const {
-        std::lock_guard lock(mutex_);
-        return finished_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::shared_ptr<const LedReport>> reports_;
-    int finished_ = 0;
-    int holdAt_ = -1;
-};
 
 // Counts the LEDs it presents, then lets the fixture present them.
 struct CountingFeeder final : PartFeeder {
@@ -85,6 +40,8 @@ class TestRunnerTest : public ::testing::Test {
         station.recipe = DefaultRecipe(station.settings.MachineType);
         station.Spectrometer().Configure(station.MakeSpectrometerSetup());
     }
+    // A test that failed while the worker was held must not leave the runner waiting for it.
+    void TearDown() override { listener.Release(); }
 
     // Every report is whole: numbered in order, its counters one LED further than the last.
     void ExpectConsecutive(const std::vector<std::shared_ptr<const LedReport>>& reports,
@@ -144,7 +101,7 @@ TEST_F(TestRunnerTest, ContinuousRunTestsTheCountPausingBetweenLeds) {
 TEST_F(TestRunnerTest, StopEndsTheRunAfterTheLedInHand) {
     listener.HoldAt(3);  // the worker waits inside the third LED's report
     ASSERT_TRUE(runner.StartContinuous());
-    listener.AwaitReports(3);
+    ASSERT_TRUE(listener.AwaitReports(3));
     EXPECT_TRUE(runner.Running());
     runner.Stop();
     listener.Release();
@@ -159,7 +116,7 @@ TEST_F(TestRunnerTest, StopEndsTheRunAfterTheLedInHand) {
 TEST_F(TestRunnerTest, StopAtAnyMomentLeavesEveryTestedLedCountedAndReported) {
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(runner.StartContinuous());
-        listener.AwaitReports(static_cast<int>(listener.Reports().size()) + 2);
+        ASSERT_TRUE(listener.AwaitReports(listener.Reports().size() + 2));
         runner.Stop();
         runner.Wait();
         const auto reports = listener.Reports();
@@ -188,7 +145,7 @@ TEST_F(TestRunnerTest, RetestClearsTheDataFirst) {
 TEST_F(TestRunnerTest, CommandsAreRefusedWhileARunIsActive) {
     listener.HoldAt(1);
     ASSERT_TRUE(runner.StartContinuous());
-    listener.AwaitReports(1);
+    ASSERT_TRUE(listener.AwaitReports(1));
     ChipDarks darks;
     EXPECT_FALSE(runner.RunSingle());
     EXPECT_FALSE(runner.StartContinuous());
@@ -223,7 +180,7 @@ TEST_F(TestRunnerTest, DestroyingTheRunnerStopsItsWorker) {
     {
         TestRunner other{station.cycle, station.Smu(), nullptr, listener};
         ASSERT_TRUE(other.StartContinuous());
-        listener.AwaitReports(1);
+        ASSERT_TRUE(listener.AwaitReports(1));
     }
     EXPECT_EQ(listener.Finished(), 1);
     EXPECT_EQ(station.cycle.Counters().Tested(), static_cast<int>(listener.Reports().size()));

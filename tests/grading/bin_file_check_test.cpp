@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/gbk.h"
-#include "common/text_file.h"
 #include "grading/bin_file.h"
+#include "support/station_file_text.h"
 #include "table_builder.h"
 
 namespace led {
@@ -15,8 +14,10 @@ void PrintTo(const FormatFinding& finding, std::ostream* out) {
 namespace {
 
 using ::led::testing::Concat;
+using ::led::testing::FixedSaveTime;
 using ::led::testing::Group;
 using ::led::testing::MakeTable;
+using ::led::testing::Utf8Lines;
 using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::Field;
@@ -28,12 +29,7 @@ std::vector<std::string> ValidLines() {
         {2, 8, 0}, Concat({Group("C1-VF", 2), Group("C2-XYZ", 8)}),
         {{"2.8", "3.0", "0.30", "0.30", "0.35", "0.30", "0.35", "0.35", "0.30", "0.35"}, {}});
     table.SetBinCode(0, "白光");
-    std::tm time{};
-    time.tm_year = 124;
-    std::vector<std::string> lines = SplitLines(WriteBinFile(table, time));
-    for (std::string& line : lines)
-        line = GbkToUtf8(line);
-    return lines;
+    return Utf8Lines(WriteBinFile(table, FixedSaveTime()));
 }
 
 TEST(CheckBinFile, AFileAsWrittenHasNoFindings) {

@@ -3,36 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/gbk.h"
 #include "common/printf.h"
-#include "common/text_file.h"
 #include "grading/bin_lookup.h"
 #include "grading/selected_columns.h"
+#include "support/station_file_text.h"
 #include "table_builder.h"
 
 namespace led {
 namespace {
 
 using ::led::testing::Concat;
+using ::led::testing::FixedSaveTime;
 using ::led::testing::Group;
 using ::led::testing::MakeTable;
-
-std::tm SaveTime() {
-    std::tm time{};
-    time.tm_year = 2024 - 1900;
-    time.tm_mon = 4;
-    time.tm_mday = 7;
-    time.tm_hour = 9;
-    time.tm_min = 3;
-    return time;
-}
-
-std::vector<std::string> Utf8Lines(const std::string& gbk_bytes) {
-    std::vector<std::string> lines = SplitLines(gbk_bytes);
-    for (std::string& line : lines)
-        line = GbkToUtf8(line);
-    return lines;
-}
+using ::led::testing::Utf8Lines;
 
 // Each chip: a quadrangle and 13 limit pairs, 34 columns; 102 in all.
 BinTable FullTable(int bins) {
@@ -69,7 +53,7 @@ TEST(WriteBinFile, WritesTheLinesByteForByte) {
                                 {"", "NULL"}});
     table.SetBinCode(0, "A1");
     table.SetBinCode(1, "白光");
-    EXPECT_EQ(WriteBinFile(table, SaveTime()),
+    EXPECT_EQ(WriteBinFile(table, FixedSaveTime()),
               "QK01   2024-5-7 9:3\r\n"
               "ColumnsNumber:,    2,    8,    0\r\n"
               "BIN,    NAME,    C1-VF,    C1-VF,    C2-XYZ,    C2-XYZ,    C2-XYZ,    C2-XYZ,    "
@@ -83,17 +67,18 @@ TEST(WriteBinFile, WritesTheLinesByteForByte) {
 TEST(WriteBinFile, GroupHeadingsStopAtTheFirstUnnamedGroup) {
     const BinTable table =
         MakeTable({6, 0, 0}, Concat({Group("C1-IV", 2), Group("", 2), Group("C1-VF", 2)}), {});
-    EXPECT_EQ(Utf8Lines(WriteBinFile(table, SaveTime()))[3], "BIN,    NAME,    MIN,    MAX,    ");
+    EXPECT_EQ(Utf8Lines(WriteBinFile(table, FixedSaveTime()))[3],
+              "BIN,    NAME,    MIN,    MAX,    ");
 }
 
 TEST(BinFile, A102ColumnTableComesBackUnchanged) {
     const BinTable written = FullTable(50);
-    const std::string bytes = WriteBinFile(written, SaveTime());
+    const std::string bytes = WriteBinFile(written, FixedSaveTime());
     BinTable read;
     read.ResizeBins(50);
     ASSERT_TRUE(ReadBinFile(Utf8Lines(bytes), read));
     EXPECT_EQ(read, written);
-    EXPECT_EQ(WriteBinFile(read, SaveTime()), bytes);
+    EXPECT_EQ(WriteBinFile(read, FixedSaveTime()), bytes);
 }
 
 TEST(ReadBinFile, RefusesAnotherFileAndChangesNothing) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grading/bin_table.h"
+#include "support/concat.h"
 
 namespace led::testing {
 
@@ -26,13 +27,6 @@ inline BinTable MakeTable(std::array<int, 3> counts, std::vector<std::string> na
 // n copies of a column name: a group's heading.
 inline std::vector<std::string> Group(const std::string& name, int n) {
     return std::vector<std::string>(static_cast<size_t>(n), name);
-}
-
-inline std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 }  // namespace led::testing

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +10,7 @@
 #include "common/text_file.h"
 #include "fake_ports.h"
 #include "handler/bin_map_file.h"
+#include "support/temp_dir.h"
 
 namespace led {
 namespace {
@@ -29,15 +28,6 @@ BoxCountReport EmptyReport(int fullCount = 1000) {
     return report;
 }
 
-fs::path FreshTestDir(const std::string& prefix) {
-    const fs::path dir = fs::temp_directory_path() /
-                         (prefix + std::to_string(::getpid()) + "_" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 class BoxBookTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -45,7 +35,6 @@ class BoxBookTest : public ::testing::Test {
         bins.fill(kNoBin);
         WriteBinMap(BinMapFileBytes(bins));
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path BinMapPath() const { return dir_ / "Bin.binmap"; }
     void WriteBinMap(const std::string& bytes) {
@@ -73,7 +62,7 @@ class BoxBookTest : public ::testing::Test {
         return box;
     }
 
-    const fs::path dir_ = FreshTestDir("box_book_");
+    const testing::TempDir dir_;
     RecordingNotifier notifier_;
     VirtualClock clock_;
     test::FakePorts ports_{clock_};

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "common/clock.h"
@@ -307,6 +308,25 @@ TEST_F(LinkOverScriptTest, ACountReportIsNotTakenWhenATestBeganDuringTheExchange
     EXPECT_EQ(book_.View().fullCount, 500);
 }
 
+TEST_F(LinkOverScriptTest, NoAutomaticRunBeginsWhileClearingWaitsForTheCountReport) {
+    link_.EndAutomaticRun();
+    serial_.AnswerNextWrite({Nothing(), CountFrame({})});
+    std::optional<bool> begunMeanwhile;
+    // Another thread's "自动测试" while the handler's report is still on its way.
+    serial_.onRead = [&] {
+        if (!begunMeanwhile)
+            begunMeanwhile = link_.BeginAutomaticRun();
+    };
+    ASSERT_TRUE(link_.StartClearing());
+    EXPECT_EQ(begunMeanwhile, false);
+    EXPECT_FALSE(link_.AutomaticRunning());
+    EXPECT_THAT(notifier_.Messages(), ElementsAre("请先停止手动清料!"));
+
+    serial_.onRead = nullptr;
+    link_.StopClearing();
+    EXPECT_TRUE(link_.BeginAutomaticRun());
+}
+
 TEST_F(LinkOverScriptTest, AFailedReadAsksToShutDownAndTheLineIsLeftAlone) {
     serial_.AnswerNextWrite({Part(FlagFrame({}), 0, 4), std::nullopt});
     link_.StatusPollTick();
@@ -314,6 +334,33 @@ TEST_F(LinkOverScriptTest, AFailedReadAsksToShutDownAndTheLineIsLeftAlone) {
     EXPECT_TRUE(link_.ShutdownRequested());
     link_.StatusPollTick();
     EXPECT_EQ(serial_.WriteCount(), 1);
+}
+
+// Notes whether the link already asked to shut down when its message came.
+class ShutdownProbe final : public Notifier {
+  public:
+    void Inform(const std::string&) override { askedWhenTold = link->ShutdownRequested(); }
+    bool Confirm(const std::string&) override { return true; }
+
+    const HandlerLink* link = nullptr;
+    std::optional<bool> askedWhenTold;
+};
+
+TEST(LinkReadFailure, TheShutdownIsAskedOnlyOnceTheOperatorHasBeenTold) {
+    ShutdownProbe probe;
+    VirtualClock clock;
+    test::FakePorts ports(clock);
+    test::ScriptedSerialPort serial;
+    BoxBook book("Bin.binmap", probe);
+    HandlerLink link(ports, serial, book, clock, clock, probe);
+    probe.link = &link;
+    ASSERT_TRUE(link.OpenHandlerPort());
+    ASSERT_TRUE(link.BeginAutomaticRun());
+    serial.AnswerNextWrite({std::nullopt});
+    link.StatusPollTick();
+    // A window that shuts down on the request does so after the operator's OK.
+    EXPECT_EQ(probe.askedWhenTold, false);
+    EXPECT_TRUE(link.ShutdownRequested());
 }
 
 }  // namespace

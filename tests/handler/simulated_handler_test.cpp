@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "instruments/sim/lot_sampler.h"
 #include "instruments/sim/simulated_smu.h"
 #include "instruments/sim/virtual_fixture.h"
+#include "support/temp_dir.h"
 
 namespace led {
 namespace {
@@ -60,10 +59,7 @@ class StationAgainstHandler {
             closed_.push_back({box.box, box.quantity});
         });
     }
-    ~StationAgainstHandler() {
-        handler_.Stop();
-        fs::remove_all(dir_);
-    }
+    ~StationAgainstHandler() { handler_.Stop(); }
 
     // Runs until the handler has fed plan.leds LEDs and every one was tested.
     void Run(const RunPlan& plan) {
@@ -113,10 +109,7 @@ class StationAgainstHandler {
         }
     }
 
-    const fs::path dir_ = fs::temp_directory_path() /
-                          ("sim_handler_" + std::to_string(::getpid()) + "_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    bool madeDir_ = fs::create_directories(dir_);
+    const testing::TempDir dir_;
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<VirtualFixture> fixture_;
     SimulatedSmu smu_;

@@ -9,14 +9,17 @@
 #include "../engine/sample_recipe.h"
 #include "common/field_readers.h"
 #include "common/gbk.h"
-#include "common/text_file.h"
 #include "engine/standard_file.h"
 #include "grading/bin_file.h"
 #include "setup/default_station.h"
 #include "setup/settings_files.h"
+#include "support/station_file_text.h"
 
 namespace led {
 namespace {
+
+using testing::FixedSaveTime;
+using testing::Utf8Lines;
 
 // Fixed counts, so that the test runs in a few seconds under the sanitizers.
 constexpr int kRecipeCasesPerSeed = 400;
@@ -24,26 +27,12 @@ constexpr int kSettingsCasesPerFile = 1500;
 constexpr int kBinFileCases = 600;
 constexpr unsigned kRandomSeed = 20240507;
 
-std::tm SaveTime() {
-    std::tm time{};
-    time.tm_year = 124;
-    return time;
-}
-
 // The sample recipe with a few bins, so that mutations reach every part of the file alike.
 constexpr int kFuzzBins = 4;
 Recipe FuzzSample() {
     Recipe recipe = testing::SampleRecipe();
     recipe.binTable.ResizeBins(kFuzzBins);
     return recipe;
-}
-
-std::vector<std::string> Utf8Lines(std::string_view bytes) {
-    std::vector<std::string> lines = SplitLines(bytes);
-    for (std::string& line : lines) {
-        line = GbkToUtf8(line);
-    }
-    return lines;
 }
 
 // Damages a valid file the ways files get damaged: flipped and stray bytes, lost and doubled
@@ -217,8 +206,8 @@ std::string Shown(const std::string& bytes) {
 TEST(ReadersFuzz, StandardFileReaderAndChecker) {
     Mutator mutator(kRandomSeed);
     const Recipe sample = FuzzSample();
-    const std::string seeds[] = {WriteStandardFile(sample, SaveTime()),
-                                 WriteStandardFile(DefaultRecipe(50), SaveTime())};
+    const std::string seeds[] = {WriteStandardFile(sample, FixedSaveTime()),
+                                 WriteStandardFile(DefaultRecipe(50), FixedSaveTime())};
     const int machine_types[] = {1, kFuzzBins, 50};
     int case_number = 0;
     for (const std::string& seed : seeds) {
@@ -250,11 +239,11 @@ TEST(ReadersFuzz, StandardFileReaderAndChecker) {
             if (HasOverlongNumber(bytes)) {
                 continue;
             }
-            const std::string written = WriteStandardFile(fresh, SaveTime());
+            const std::string written = WriteStandardFile(fresh, FixedSaveTime());
             Recipe again;
             again.binTable.ResizeBins(machine_type);
             ASSERT_TRUE(ReadStandardFile(Utf8Lines(written), machine_type, again));
-            ASSERT_EQ(WriteStandardFile(again, SaveTime()), written) << Shown(bytes);
+            ASSERT_EQ(WriteStandardFile(again, FixedSaveTime()), written) << Shown(bytes);
             if (findings.empty()) {
                 ASSERT_EQ(CheckStandardFile(Utf8Lines(written), machine_type),
                           std::vector<FormatFinding>())
@@ -307,7 +296,7 @@ TEST(ReadersFuzz, SettingsReadersAndCheckers) {
 TEST(ReadersFuzz, BinFileReaderAndChecker) {
     Mutator mutator(kRandomSeed + 2);
     const BinTable sample = FuzzSample().binTable;
-    const std::string seed = WriteBinFile(sample, SaveTime());
+    const std::string seed = WriteBinFile(sample, FixedSaveTime());
     for (int i = 0; i < kBinFileCases; ++i) {
         const std::string bytes = mutator.Mutate(seed);
         const std::vector<std::string> lines = Utf8Lines(bytes);
@@ -321,10 +310,10 @@ TEST(ReadersFuzz, BinFileReaderAndChecker) {
         if (!is_bin_file || HasOverlongNumber(bytes)) {
             continue;
         }
-        const std::string written = WriteBinFile(table, SaveTime());
+        const std::string written = WriteBinFile(table, FixedSaveTime());
         BinTable again = sample;
         ASSERT_TRUE(ReadBinFile(Utf8Lines(written), again));
-        ASSERT_EQ(WriteBinFile(again, SaveTime()), written) << Shown(bytes);
+        ASSERT_EQ(WriteBinFile(again, FixedSaveTime()), written) << Shown(bytes);
     }
 }
 

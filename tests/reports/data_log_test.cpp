@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 
-#include "common/gbk.h"
 #include "common/text_file.h"
 #include "reports/data_log.h"
+#include "support/station_file_text.h"
+#include "support/temp_dir.h"
 
 namespace led::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::tm WritingTime() {
-    std::tm time{};
-    time.tm_year = 2024 - 1900;
-    time.tm_mon = 4;
-    time.tm_mday = 7;
-    time.tm_hour = 9;
-    time.tm_min = 3;
-    return time;
-}
 
 // One chip in use with VF, XYZ and WL (chip 2 has an item the package never shows), three bins,
 // the last with a Chinese code.
@@ -69,10 +59,7 @@ class DataLogTest : public ::testing::Test {
     }
 
     std::vector<std::string> LogLines() const {
-        std::vector<std::string> lines = SplitLines(DataLogBytes(book, WritingTime()));
-        for (std::string& line : lines)
-            line = GbkToUtf8(line);
-        return lines;
+        return Utf8Lines(DataLogBytes(book, FixedSaveTime()));
     }
 
     Recipe recipe;
@@ -84,11 +71,11 @@ TEST_F(DataLogTest, TwoLedsMatchTheExpectedFileByteForByte) {
     const std::optional<std::string> expected =
         ReadFileBytes(fs::path(REPORTS_TEST_DIR) / "two_leds.Log");
     ASSERT_TRUE(expected);
-    EXPECT_EQ(DataLogBytes(book, WritingTime()), *expected);
+    EXPECT_EQ(DataLogBytes(book, FixedSaveTime()), *expected);
 
     // The parameter rows are part of the display only, never of the log.
     book.ShowParameterRows(true);
-    EXPECT_EQ(DataLogBytes(book, WritingTime()), *expected);
+    EXPECT_EQ(DataLogBytes(book, FixedSaveTime()), *expected);
 }
 
 TEST_F(DataLogTest, WithNothingTestedEveryHeadIsThereAndTheDataEndAfterTheirHead) {
@@ -100,7 +87,7 @@ TEST_F(DataLogTest, WithNothingTestedEveryHeadIsThereAndTheDataEndAfterTheirHead
     EXPECT_EQ(lines[12], " 0,    0,       0.0%");
     EXPECT_EQ(lines[16], "测试数据如下");
     EXPECT_EQ(lines[17], "Num,    C1-VF,    C1-XYZ-X,    C1-XYZ-Y,    C1-WL,    BIN,     NAME");
-    const std::string bytes = DataLogBytes(book, WritingTime());
+    const std::string bytes = DataLogBytes(book, FixedSaveTime());
     EXPECT_TRUE(bytes.ends_with("NAME\r\n"));
 }
 
@@ -143,26 +130,20 @@ TEST_F(DataLogTest, OnlyTheStoredRowsReachTheLog) {
 
 class SaveDataLogTest : public DataLogTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("data_log_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
+    const TempDir dir_;
 };
 
 TEST_F(SaveDataLogTest, ReplacesAnOlderLogWhole) {
     const fs::path path = dir_ / "shift.Log";
-    ASSERT_EQ(SaveDataLog(path, book, WritingTime()), 0);
+    ASSERT_EQ(SaveDataLog(path, book, FixedSaveTime()), 0);
     AddTwoLeds();
-    ASSERT_EQ(SaveDataLog(path, book, WritingTime()), 0);
-    EXPECT_EQ(ReadFileBytes(path), DataLogBytes(book, WritingTime()));
+    ASSERT_EQ(SaveDataLog(path, book, FixedSaveTime()), 0);
+    EXPECT_EQ(ReadFileBytes(path), DataLogBytes(book, FixedSaveTime()));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(SaveDataLogTest, AFolderThatIsNotThereFailsAndWritesNothing) {
-    EXPECT_NE(SaveDataLog(dir_ / "missing" / "shift.Log", book, WritingTime()), 0);
+    EXPECT_NE(SaveDataLog(dir_ / "missing" / "shift.Log", book, FixedSaveTime()), 0);
     EXPECT_TRUE(fs::is_empty(dir_));
     EXPECT_STREQ(kDataLogSaveFailed, "测试数据保存失败!");
 }

@@ -13,6 +13,7 @@
 #include "grading/selected_columns.h"
 #include "handler/bin_map_file.h"
 #include "setup/settings_files.h"
+#include "support/temp_dir.h"
 
 namespace led {
 namespace {
@@ -21,13 +22,7 @@ namespace fs = std::filesystem;
 
 class StationFolderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "station_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    const testing::TempDir dir_;
 };
 
 TEST_F(StationFolderTest, CreatesTheThreeFilesThatReadBackAsTheDefaults) {

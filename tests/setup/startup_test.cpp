@@ -17,6 +17,7 @@
 #include "setup/calibration_files.h"
 #include "setup/default_station.h"
 #include "setup/self_check.h"
+#include "support/temp_dir.h"
 
 namespace led {
 namespace {
@@ -34,7 +35,9 @@ struct SelfCheckCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const SelfCheckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SelfCheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SelfCheckTest : public ::testing::TestWithParam<SelfCheckCase> {};
 
@@ -86,9 +89,6 @@ class RecordingView final : public StartupView {
 class StartupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "startup_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::string error;
         ASSERT_TRUE(CreateStationFolder(dir_, error)) << error;
         CalibrationData calibration;
@@ -98,15 +98,13 @@ class StartupTest : public ::testing::Test {
         ASSERT_EQ(AtomicSave(dir_ / "System" / "CalDark.Dat", WriteDarkFile({{{5.0}, {}, {}}})), 0);
         station_ = std::make_unique<Station>(dir_, MakeInstruments({}), notifier_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     bool Run(StartupOptions options = {}) {
         StartupSequence sequence(*station_, std::move(options));
         return sequence.Run(view_);
     }
     VirtualFixture& Fixture() { return *station_->Devices().fixture; }
 
-    fs::path dir_;
+    const testing::TempDir dir_;
     RecordingNotifier notifier_;
     std::unique_ptr<Station> station_;
     RecordingView view_;

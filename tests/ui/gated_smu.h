@@ -8,15 +8,17 @@
 
 namespace led::test {
 
-// The fixture's unit with a gate in the continuous test's pause between two LEDs: armed with n,
-// the worker stops in the n-th pause (after the n-th LED) and waits there until released, so a
-// test sees the run at a known point and knows how many LEDs it has tested.
+// The fixture's unit with a gate: armed with n, the worker stops at the n-th pause of the
+// continuous test (after the n-th LED), or at the n-th test-done byte of the automatic test
+// (the n-th LED in hand, its box code sent), and waits there until released, so a test sees the
+// run at a known point and knows how many LEDs it has tested.
 class GatedSmu final : public SmuLibrary {
   public:
     explicit GatedSmu(std::unique_ptr<SmuLibrary> unit) : unit_(std::move(unit)) {}
     ~GatedSmu() override { Release(); }
 
-    void HoldAtPause(int n);
+    void HoldAtPause(int n) { Arm(Stop::Pause, n); }
+    void HoldAtTestDone(int n) { Arm(Stop::TestDone, n); }
     bool Holding() const;
     // Opens the gate for good (until armed again).
     void Release();
@@ -24,7 +26,7 @@ class GatedSmu final : public SmuLibrary {
     void SmuDelay(int micros) override;
 
     int SmuReadPort(int port) override { return unit_->SmuReadPort(port); }
-    void SmuWritePort(int port, int value) override { unit_->SmuWritePort(port, value); }
+    void SmuWritePort(int port, int value) override;
     void SmuSourceOn(double v, double ma) override { unit_->SmuSourceOn(v, ma); }
     void SmuOutputOff(int channel, int settle) override { unit_->SmuOutputOff(channel, settle); }
     double SmuPolarityCheck(double v, double ma, int d) override {
@@ -67,10 +69,16 @@ class GatedSmu final : public SmuLibrary {
     double SmuCalPoint(int vf, int point) override { return unit_->SmuCalPoint(vf, point); }
 
   private:
+    enum class Stop { Pause, TestDone };
+
+    void Arm(Stop stop, int n);
+    void Pass(Stop stop);
+
     std::unique_ptr<SmuLibrary> unit_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    int pausesLeft_ = 0;    // 0: the gate is open
+    Stop stop_ = Stop::Pause;
+    int stopsLeft_ = 0;     // 0: the gate is open
     bool holding_ = false;  // a worker waits in the gate
 };
 

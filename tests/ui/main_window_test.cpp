@@ -433,6 +433,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.station().recipeName, std::string("copy.Sta"));
         QCOMPARE(w.FileBarText(), copy);
         QCOMPARE(w.Results()->rowCount(), 0);
+        // The next LED is the new list's first row.
+        w.Action(Command::SingleTest)->trigger();
+        QCOMPARE(Cell(w.Results(), 0, 0), QStringLiteral("1"));
     }
 
     void saveAfterNewWritesTheNewCopy() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "setup/box_tracking_startup.h"
 #include "setup/startup.h"
 
 namespace led::test {
@@ -37,18 +38,29 @@ std::filesystem::path StationFixture::SystemFile(const char* name) const {
     return Folder() / "System" / name;
 }
 
-Station& StationFixture::MakeStation() {
-    Instruments instruments = MakeInstruments({});
+Station& StationFixture::MakeStation(const std::optional<HandlerSetup>& handler) {
+    BackendOptions backend;
+    StationOptions options;
+    if (handler) {
+        backend.handler = handler->machine;
+        options.boxTracking = handler->boxTracking;
+    }
+    Instruments instruments = MakeInstruments(backend);
+    if (handler) {
+        options.handlerPort = handler->serialPath.empty() ? instruments.handler->SerialDevicePath()
+                                                          : handler->serialPath;
+    }
     auto gate = std::make_unique<GatedSmu>(std::move(instruments.smu));
     gate_ = gate.get();
     instruments.smu = std::move(gate);
-    station_ = std::make_unique<Station>(Folder(), std::move(instruments), notifier_);
+    station_ = std::make_unique<Station>(Folder(), std::move(instruments), notifier_, options);
     return *station_;
 }
 
-bool StationFixture::StartUp() {
+bool StationFixture::StartUp(const std::optional<HandlerSetup>& handler) {
     SilentStartupView view;
-    return StartupSequence(MakeStation()).Run(view);
+    Station& station = MakeStation(handler);
+    return StartupSequence(station, WithBoxTracking(station)).Run(view);
 }
 
 void SaveScreenshot(QWidget& widget, const QString& name) {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/notifier.h"
@@ -20,6 +22,13 @@ Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace led::test {
 
+// A station with the fixture's simulated sorting machine on its handler ports.
+struct HandlerSetup {
+    bool boxTracking = true;
+    SimulatedHandlerOptions machine{};
+    std::string serialPath{};  // the handler's serial line; empty for the machine's own
+};
+
 // A station folder as `ledstation init` makes it, and a station on it with the fast virtual
 // fixture whose messages are recorded.
 class StationFixture {
@@ -32,9 +41,10 @@ class StationFixture {
     std::filesystem::path SystemFile(const char* name) const;
 
     // The unit of the station's fixture sits behind a gate (open until armed).
-    Station& MakeStation();
-    // The start-up sequence without its dialog; true when it succeeded.
-    bool StartUp();
+    Station& MakeStation(const std::optional<HandlerSetup>& handler = std::nullopt);
+    // The start-up sequence without its dialog (with the steps of box-tracking mode when the
+    // station is in it); true when it succeeded.
+    bool StartUp(const std::optional<HandlerSetup>& handler = std::nullopt);
     Station& Get() { return *station_; }
     GatedSmu& Gate() { return *gate_; }
     RecordingNotifier& Notifier() { return notifier_; }

@@ -1,65 +1,49 @@
 // `ledstation analyze` through the real program.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "common/atomic_save.h"
 #include "reference_data.h"
 #include "setup/calibration_files.h"
 #include "setup/settings_files.h"
+#include "support/ledstation_program.h"
+#include "support/temp_dir.h"
 
 namespace led {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
+// The verb's run, with the values it printed one "name: value" a line.
+struct AnalyzeRun : testing::ProgramRun {
     std::map<std::string, double> values;
 };
 
-RunResult RunAnalyze(const std::string& arguments) {
-    RunResult result;
-    const std::string command = std::string(LEDSTATION_BINARY) + " analyze " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        const std::string line = buffer;
-        result.output += line;
+AnalyzeRun RunAnalyze(const std::string& arguments) {
+    AnalyzeRun result{testing::RunLedstation("analyze " + arguments), {}};
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
         const std::size_t colon = line.find(": ");
         if (colon != std::string::npos) {
             result.values[line.substr(0, colon)] = std::atof(line.c_str() + colon + 2);
         }
     }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 
 class AnalyzeVerbTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("analyze_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "System");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    void SetUp() override { fs::create_directories(dir_ / "System"); }
+    const testing::TempDir dir_;
 };
 
 TEST_F(AnalyzeVerbTest, PrintsTheValuesOfATable) {
-    const RunResult r =
+    const AnalyzeRun r =
         RunAnalyze(std::string(LEDSTATION_DATA_DIR) + "/colorimetry/cie_illuminant_D65_1nm.csv");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NEAR(r.values.at("x"), 0.31272, 0.0001);
@@ -84,8 +68,8 @@ TEST_F(AnalyzeVerbTest, TakesTheWavelengthsOfASpecFileFromTheStationFolder) {
         testing::Gaussian(testing::DefaultPixelWavelengths(), 550.0, 10.0, 20000.0);
     ASSERT_EQ(AtomicSave(dir_ / "line.spec", WriteSpectrumFile(line)), 0);
 
-    const RunResult r =
-        RunAnalyze((dir_ / "line.spec").string() + " --station-dir " + dir_.string());
+    const AnalyzeRun r =
+        RunAnalyze((dir_ / "line.spec").string() + " --station-dir " + dir_.Path().string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NEAR(r.values.at("PeakWavelength"), 550.0, 0.1);
     EXPECT_NEAR(r.values.at("FWHM"), 23.5, 0.1);
@@ -104,10 +88,11 @@ TEST_F(AnalyzeVerbTest, BadInputGetsAMessageAndAnExitCode) {
         {(dir_ / "missing.txt").string(), 2},
         {(dir_ / "words.txt").string(), 1},
         {(dir_ / "falling.txt").string(), 1},
-        {(dir_ / "x.spec").string() + " --station-dir " + dir_.string(), 1},  // no SpectrumSet.sys
+        {(dir_ / "x.spec").string() + " --station-dir " + dir_.Path().string(),
+         1},  // no SpectrumSet.sys
     };
     for (const Case& c : cases) {
-        const RunResult r = RunAnalyze(c.arguments);
+        const AnalyzeRun r = RunAnalyze(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find("analyze"), std::string::npos) << r.output;
     }
