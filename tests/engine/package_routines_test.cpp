@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "compact_calls.h"
 #include "engine/judge_led.h"
@@ -69,6 +70,11 @@ struct WiringCase {
     bool first;
     const char* calls;
 };
+
+void PrintTo(const WiringCase& c, std::ostream* os) {
+    *os << "arrangement " << c.arrangement << ", drawing " << c.drawing
+        << (c.first ? ", first way" : ", second way");
+}
 
 class PackageWiringTest : public PackageTest, public ::testing::WithParamInterface<WiringCase> {};
 

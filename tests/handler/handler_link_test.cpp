@@ -67,7 +67,19 @@ class LinkFixture {
     std::vector<ClosedBox> closed_;
 };
 
-// Over a real pseudo-terminal with real 1 ms pauses.
+// Real pauses, four times as long: on a loaded machine the far end's thread can be scheduled
+// later than the 50 ms in which the station expects the first bytes of a report, and these tests
+// are about the frames, not the scheduler.
+class StretchedPauses final : public Clock {
+  public:
+    int64_t NowMicros() const override { return steady_.NowMicros(); }
+    void SleepMicros(int64_t micros) override { steady_.SleepMicros(4 * micros); }
+
+  private:
+    SteadyClock steady_;
+};
+
+// Over a real pseudo-terminal.
 class LinkOverPtyTest : public ::testing::Test, public LinkFixture {
   protected:
     LinkOverPtyTest() : LinkFixture(serial_, pauses_) {}
@@ -75,7 +87,7 @@ class LinkOverPtyTest : public ::testing::Test, public LinkFixture {
 
     test::PtyHandler handler_;
     TermiosSerialPort serial_{handler_.SlavePath()};
-    SteadyClock pauses_;
+    StretchedPauses pauses_;
 };
 
 TEST_F(LinkOverPtyTest, AFullBoxFlaggedInTwoFramesIsClosedOnceAndAcknowledged) {

@@ -150,6 +150,10 @@ struct FileCase {
     std::vector<int> progress;
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
 class StartupFileTest : public StartupTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(StartupFileTest, AMissingFileIsToldAndStopsOnlyWhenTheStationCannotWorkWithoutIt) {
