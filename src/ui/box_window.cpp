@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "grading/bin_table.h"
+#include "ui/list_view.h"
 
 namespace led {
 namespace {
@@ -62,12 +63,17 @@ BoxWindow::BoxWindow(SnapshotSource source, QWidget* parent)
     larger.setPointSize(kFontPoints);
     setFont(larger);
 
-    QTableView* bins = MakeList("binList", binList_);
+    const auto makeList = [](const char* objectName, TextTableModel& model) {
+        QTableView* view = MakeListView(objectName);
+        view->setModel(&model);
+        return view;
+    };
+    QTableView* bins = makeList("binList", binList_);
     bins->horizontalHeader()->setDefaultSectionSize(kCellWidth);
-    QTableView* boxes = MakeList("boxList", boxList_);
-    QTableView* boxCounts = MakeList("boxCountList", boxCounts_);
-    QTableView* carrier = MakeList("carrierList", carrier_);
-    QTableView* offsets = MakeList("offsetList", offsets_);
+    QTableView* boxes = makeList("boxList", boxList_);
+    QTableView* boxCounts = makeList("boxCountList", boxCounts_);
+    QTableView* carrier = makeList("carrierList", carrier_);
+    QTableView* offsets = makeList("offsetList", offsets_);
     for (QTableView* list : {boxes, boxCounts, carrier, offsets})
         list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
@@ -135,25 +141,6 @@ BoxWindow::BoxWindow(SnapshotSource source, QWidget* parent)
 
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &BoxWindow::Refresh);
-}
-
-QTableView* BoxWindow::MakeList(const char* objectName, TextTableModel& model) {
-    auto* view = new QTableView;
-    view->setObjectName(QString::fromLatin1(objectName));
-    view->setModel(&model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setShowGrid(true);
-    view->setWordWrap(false);
-    view->setAlternatingRowColors(true);
-    view->setFocusPolicy(Qt::NoFocus);
-    QHeaderView* rows = view->verticalHeader();
-    rows->setVisible(false);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->horizontalHeader()->setHighlightSections(false);
-    return view;
 }
 
 void BoxWindow::ShowBins(const BinTable& table, int machineType) {

@@ -55,7 +55,6 @@ class BoxWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    QTableView* MakeList(const char* objectName, TextTableModel& model);
 
     SnapshotSource source_;
     int machineType_ = 0;

@@ -22,6 +22,7 @@
 #include "ui/chromaticity_plot.h"
 #include "ui/file_bar.h"
 #include "ui/file_picker.h"
+#include "ui/list_view.h"
 #include "ui/recipe_files.h"
 #include "ui/reference_board.h"
 #include "ui/result_feed.h"
@@ -210,30 +211,6 @@ void MainWindow::BuildToolBar() {
         toolActions_[command] = action;
     }
     board_->Place(toolBar_, kToolBarPlace);
-}
-
-QTableView* MainWindow::MakeListView(const char* objectName) {
-    auto* view = new QTableView;
-    view->setObjectName(QString::fromLatin1(objectName));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setShowGrid(true);
-    view->setWordWrap(false);
-    view->setAlternatingRowColors(true);
-    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setFocusPolicy(Qt::NoFocus);
-    // Thousands of rows: every row the same height, no column ever measured against its cells.
-    QHeaderView* rows = view->verticalHeader();
-    rows->setVisible(false);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    QHeaderView* columns = view->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setStretchLastSection(false);
-    columns->setHighlightSections(false);
-    columns->setMinimumSectionSize(20);
-    return view;
 }
 
 void MainWindow::BuildPanels() {

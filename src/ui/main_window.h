@@ -79,7 +79,6 @@ class MainWindow : public QMainWindow {
     void BuildMenus();
     void BuildToolBar();
     void BuildPanels();
-    QTableView* MakeListView(const char* objectName);
     void ApplyActivity();
     void SizeListColumns();
     void Run(Command command);
