@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/verbs.h"
+#include "common/field_readers.h"
 #include "common/text_file.h"
 #include "instruments/colorimetry/spectral_grid.h"
 #include "instruments/spectrum_evaluator.h"
@@ -37,21 +38,12 @@ struct SpectrumInput {
     bool absolute = false;             // values in uW/cm^2/nm
 };
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    constexpr std::string_view kSeparators = " \t,;";
-    std::vector<std::string_view> fields;
-    std::size_t start = line.find_first_not_of(kSeparators);
-    while (start != std::string_view::npos) {
-        const std::size_t end = std::min(line.find_first_of(kSeparators, start), line.size());
-        fields.push_back(line.substr(start, end - start));
-        start = line.find_first_not_of(kSeparators, end);
-    }
-    return fields;
-}
+// A two-column table may separate its columns by blanks, tabs, commas or semicolons.
+constexpr std::string_view kColumnSeparators = " \t,;";
 
 std::optional<std::string> ReadTable(const std::vector<std::string>& lines, SpectrumInput& in) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = Fields(lines[i]);
+        const std::vector<std::string_view> fields = SplitWords(lines[i], kColumnSeparators);
         const std::optional<double> nm = fields.empty() ? std::nullopt : DecimalWord(fields[0]);
         if (!nm)
             continue;  // a header or a comment

@@ -1,5 +1,6 @@
 #include "common/field_readers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -60,6 +61,17 @@ std::optional<int> ParseInt(std::string_view text) {
     if (negative) value = -value;
     if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
     return static_cast<int>(value);
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line, std::string_view separators) {
+    std::vector<std::string_view> words;
+    size_t start = line.find_first_not_of(separators);
+    while (start != std::string_view::npos) {
+        const size_t end = std::min(line.find_first_of(separators, start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(separators, end);
+    }
+    return words;
 }
 
 std::string_view AfterFirstComma(std::string_view text) {

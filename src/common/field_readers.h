@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace led {
 
@@ -28,6 +29,9 @@ std::optional<double> RunValue(std::string_view text, std::string_view set);
 // "%d" at the start of the text: blanks, an optional sign, digits. nullopt when there are
 // no digits or the number does not fit an int.
 std::optional<int> ParseInt(std::string_view text);
+
+// The words of a line: the runs between any of the separator characters.
+std::vector<std::string_view> SplitWords(std::string_view line, std::string_view separators);
 
 // The text after the first comma (empty when there is none).
 std::string_view AfterFirstComma(std::string_view text);

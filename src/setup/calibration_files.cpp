@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/field_readers.h"
 #include "common/printf.h"
 
 namespace led {
@@ -25,17 +26,6 @@ constexpr Layout kDarkLayout{3, "the darks of chips 1, 2 and 3", true};
 constexpr Layout kSpectrumLayout{1, "the pixel's value", true};
 constexpr Layout kLampLayout{2, "wavelength and irradiance", false};
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t start = line.find_first_not_of(kBlanks);
-    while (start != std::string_view::npos) {
-        const std::size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
-        words.push_back(line.substr(start, end - start));
-        start = line.find_first_not_of(kBlanks, end);
-    }
-    return words;
-}
-
 // The lines up to the last one that is not blank.
 std::size_t DataLineCount(const std::vector<std::string>& lines) {
     std::size_t n = lines.size();
@@ -47,7 +37,7 @@ std::size_t DataLineCount(const std::vector<std::string>& lines) {
 // Fills row from the line's first words; what is wrong with the line when it cannot.
 std::optional<std::string> ParseRow(std::string_view line, const Layout& layout, Row& row,
                                     std::size_t& word_count) {
-    const std::vector<std::string_view> words = Words(line);
+    const std::vector<std::string_view> words = SplitWords(line, kBlanks);
     word_count = words.size();
     if (words.size() < static_cast<std::size_t>(layout.columns)) {
         return Printf("holds %zu of %d numbers (%s)", words.size(), layout.columns, layout.names);

@@ -59,5 +59,13 @@ TEST(FieldCursor, WalksAnItemLine) {
     EXPECT_EQ(cursor.Int(), std::nullopt);
 }
 
+TEST(SplitWords, TakesTheRunsBetweenSeparatorsAndNoEmptyOnes) {
+    using Words = std::vector<std::string_view>;
+    EXPECT_EQ(SplitWords("  380.5\t 0.25  ", " \t"), (Words{"380.5", "0.25"}));
+    EXPECT_EQ(SplitWords("400,;0.5;", " \t,;"), (Words{"400", "0.5"}));
+    EXPECT_EQ(SplitWords("a,b", " "), (Words{"a,b"}));
+    EXPECT_EQ(SplitWords(" \t ", " \t"), Words{});
+}
+
 }  // namespace
 }  // namespace led
