@@ -80,9 +80,7 @@ std::optional<GuiArguments> ParseArguments(const std::vector<std::string>& args)
             }
             gui.measureAutomatic = mode == "automatic";
         } else {
-            std::fprintf(stderr, "ledstation gui: %s '%s'\n",
-                         arg.starts_with("--") ? "missing value or unknown option" : "unexpected",
-                         arg.c_str());
+            ReportUnusableArgument("gui", arg);
             return std::nullopt;
         }
     }

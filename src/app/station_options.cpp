@@ -1,5 +1,7 @@
 #include "app/station_options.h"
 
+#include <cstdio>
+
 namespace led::app {
 
 bool TakeStationArgument(const std::vector<std::string>& args, size_t& i,
@@ -13,6 +15,12 @@ bool TakeStationArgument(const std::vector<std::string>& args, size_t& i,
         return true;
     }
     return false;
+}
+
+void ReportUnusableArgument(const char* verb, const std::string& arg) {
+    std::fprintf(stderr, "ledstation %s: %s '%s'\n", verb,
+                 arg.starts_with("--") ? "missing value or unknown option" : "unexpected",
+                 arg.c_str());
 }
 
 StationOptions MakeStationOptions(const StationArguments& station, const Instruments& instruments) {

@@ -25,6 +25,9 @@ inline constexpr char kStationOptionsUsage[] =
 bool TakeStationArgument(const std::vector<std::string>& args, size_t& i,
                          StationArguments& station);
 
+// Tells on stderr that `ledstation <verb>` could not take the argument `arg`.
+void ReportUnusableArgument(const char* verb, const std::string& arg);
+
 // The handler port named, else the simulated handler's line when the instruments have one,
 // else the machine's own.
 StationOptions MakeStationOptions(const StationArguments& station, const Instruments& instruments);

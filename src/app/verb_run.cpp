@@ -146,9 +146,7 @@ std::optional<RunArguments> ParseArguments(const std::vector<std::string>& args)
             }
             run.handler.undoShare = share;
         } else {
-            std::fprintf(stderr, "ledstation run: %s '%s'\n",
-                         arg.starts_with("--") ? "missing value or unknown option" : "unexpected",
-                         arg.c_str());
+            ReportUnusableArgument("run", arg);
             return std::nullopt;
         }
     }
