@@ -161,13 +161,6 @@ extern "C" void RequestStop(int) {
     stopRequested.store(true);
 }
 
-// The start-up's progress is of no interest on the command line; its messages are.
-class SilentStartupView final : public StartupView {
-  public:
-    void ShowStatus(const std::string&) override {}
-    void ShowProgress(int) override {}
-};
-
 // One line on stderr, rewritten in place, while stderr is a terminal.
 class ProgressLine {
   public:

@@ -19,6 +19,13 @@ class StartupView {
     virtual void ShowProgress(int value) = 0;
 };
 
+// For a start-up without a window: only its messages (through the notifier) are of interest.
+class SilentStartupView final : public StartupView {
+  public:
+    void ShowStatus(const std::string&) override {}
+    void ShowProgress(int) override {}
+};
+
 // Start-up steps that other parts of the station do; a step whose hook is not set does nothing
 // but still shows its progress.
 struct StartupOptions {

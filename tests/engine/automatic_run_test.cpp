@@ -36,12 +36,6 @@ using std::chrono::milliseconds;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class SilentView final : public StartupView {
-  public:
-    void ShowStatus(const std::string&) override {}
-    void ShowProgress(int) override {}
-};
-
 // A station folder as `ledstation init` makes it, so that the LEDs spread over several bins.
 class StationFolder {
   public:
@@ -61,7 +55,7 @@ class StationRunTest : public ::testing::Test {
         ASSERT_TRUE(folder_.Ready());
         station_ =
             std::make_unique<Station>(folder_.Path(), std::move(instruments), notifier_, options);
-        SilentView view;
+        SilentStartupView view;
         ASSERT_TRUE(StartupSequence(*station_, WithBoxTracking(*station_)).Run(view));
         runner_ = std::make_unique<TestRunner>(station_->cycle, station_->Smu(), nullptr, log_);
     }

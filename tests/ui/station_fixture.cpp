@@ -9,15 +9,6 @@
 #include "setup/startup.h"
 
 namespace led::test {
-namespace {
-
-class SilentStartupView final : public StartupView {
-  public:
-    void ShowStatus(const std::string&) override {}
-    void ShowProgress(int) override {}
-};
-
-}  // namespace
 
 StationFixture::StationFixture(bool confirmAnswer) : notifier_(confirmAnswer) {
     if (!dir_.isValid())
